@@ -1,0 +1,222 @@
+#include "CliSession.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "board/Checker.h"
+#include "engine/Engine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Widgets.h"
+#include "rules/GameLogic.h"
+#include "shell/GameBoot.h"
+#include "shell/Main.h"
+
+namespace hexmerge::cli {
+namespace {
+
+constexpr long kSettleFrameLimit = 100000;
+constexpr long kFramesLimit = 100000000;
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    std::string word;
+    while (stream >> word) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool ParseLong(const std::string& text, long* value) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+std::unique_ptr<engine::PreferencesStore> OpenStore(const std::string& prefs, std::string* error) {
+    if (prefs == ":memory:") {
+        return engine::MakeMemoryPreferences();
+    }
+    const std::filesystem::path file =
+        prefs.empty() ? engine::Preferences::DefaultFile() : std::filesystem::path(prefs);
+    return engine::OpenSqlitePreferences(file, error);
+}
+
+}  // namespace
+
+CliSession::CliSession(CliOptions options) : m_options(std::move(options)) {}
+
+CliSession::~CliSession() {
+    engine::Log::Instance().OnMessage.Remove(m_logToken);
+    GameBoot::Shutdown();
+}
+
+bool CliSession::Start(std::ostream& err) {
+    m_logToken = engine::Log::Instance().OnMessage.Add(
+        [this](const std::string& text, engine::LogKind kind) {
+            m_log.push_back({kind == engine::LogKind::Error, text});
+        });
+    std::string error;
+    auto store = OpenStore(m_options.prefs, &error);
+    if (!store) {
+        err << "hexmerge: " << error << '\n';
+        return false;
+    }
+    for (const auto& pref : m_options.prefsToStore) {
+        if (pref.isInt) {
+            store->SetInt(pref.key, pref.intValue);
+        } else {
+            store->SetString(pref.key, pref.text);
+        }
+    }
+    BootOptions boot;
+    boot.resources = m_options.resources;
+    boot.prefs = std::move(store);
+    boot.seed = m_options.seed;
+    boot.dt = m_options.dt;
+    boot.now = m_options.now;
+    boot.languageId = m_options.languageId;
+    Main* main = GameBoot::Boot(std::move(boot));
+    if (main == nullptr || !main->StartupError().empty()) {
+        err << "hexmerge: the game cannot start: "
+            << (main != nullptr ? main->StartupError() : std::string("no scene")) << '\n';
+        return false;
+    }
+    return true;
+}
+
+int CliSession::Run(std::istream& in, std::ostream& out, std::ostream& err, bool interactive) {
+    if (!Start(err)) {
+        return 1;
+    }
+    if (interactive) {
+        out << ShowBoard() << "> " << std::flush;
+    }
+    std::string line;
+    long lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        try {
+            if (!Execute(line, out)) {
+                return 0;
+            }
+        } catch (const LineError& error) {
+            err << "line " << lineNumber << ": " << error.reason << '\n';
+            if (!interactive) {
+                return 2;
+            }
+        }
+        if (interactive) {
+            out << ShowBoard() << "> " << std::flush;
+        }
+        out.flush();
+    }
+    return 0;
+}
+
+bool CliSession::Execute(const std::string& line, std::ostream& out) {
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') {
+        return true;
+    }
+    const std::string& command = words[0];
+    auto argument = [&words, &command]() -> const std::string& {
+        if (words.size() != 2) {
+            throw LineError{command + " takes one argument"};
+        }
+        return words[1];
+    };
+    auto noArgument = [&words, &command] {
+        if (words.size() != 1) {
+            throw LineError{command + " takes no argument"};
+        }
+    };
+
+    if (command == "tap") {
+        long tag = 0;
+        const std::string& text = argument();
+        const Main* main = Main::Instance;
+        const auto& cells = main->m_gameLogic->m_cherkerList;
+        if (!ParseLong(text, &tag) || tag < 1 || tag > static_cast<long>(cells.size())) {
+            throw LineError{"unknown cell " + text + " (cells are 1 to 37)"};
+        }
+        auto* button = cells[tag - 1]->gameObject().GetComponent<engine::Button>();
+        if (button == nullptr || !button->Tap()) {
+            throw LineError{"cell " + text + " is not shown"};
+        }
+    } else if (command == "press") {
+        throw LineError{"no control named " + argument() + " is shown"};
+    } else if (command == "frames") {
+        long count = 0;
+        const std::string& text = argument();
+        if (!ParseLong(text, &count) || count < 0 || count > kFramesLimit) {
+            throw LineError{"frames takes a count from 0 to " + std::to_string(kFramesLimit) +
+                            ", not " + text};
+        }
+        RunFrames(count);
+    } else if (command == "settle") {
+        noArgument();
+        Settle();
+    } else if (command == "wait") {
+        const std::string& text = argument();
+        char* end = nullptr;
+        const double seconds = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds < 0) {
+            throw LineError{"wait takes seconds (0 or more), not " + text};
+        }
+        if (engine::ManualClock* clock = GameBoot::Clock()) {
+            clock->Advance(seconds);
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        }
+        RunFrames(1);
+    } else if (command == "dump") {
+        noArgument();
+        out << DumpState(m_log).dump() << '\n';
+    } else if (command == "show") {
+        noArgument();
+        out << ShowBoard();
+    } else if (command == "prefs") {
+        noArgument();
+        out << DumpPrefs().dump() << '\n';
+    } else if (command == "quit") {
+        noArgument();
+        return false;
+    } else {
+        throw LineError{"unknown command " + command};
+    }
+    return true;
+}
+
+void CliSession::RunFrames(long count) {
+    for (long i = 0; i < count; ++i) {
+        if (engine::ManualClock* clock = GameBoot::Clock()) {
+            clock->Advance(m_options.dt);
+        }
+        engine::Engine::RunFrame(m_options.dt);
+    }
+}
+
+bool CliSession::IsSettled() const {
+    const Main* main = Main::Instance;
+    const bool inputOpen = main == nullptr || main->m_gameLogic->m_handleEnable;
+    return inputOpen && engine::RoutineScheduler::BusyCount() == 0;
+}
+
+void CliSession::Settle() {
+    for (long frame = 0; !IsSettled(); ++frame) {
+        if (frame >= kSettleFrameLimit) {
+            throw LineError{"the game did not settle within " + std::to_string(kSettleFrameLimit) +
+                            " frames"};
+        }
+        RunFrames(1);
+    }
+}
+
+}  // namespace hexmerge::cli

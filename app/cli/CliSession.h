@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "CliOptions.h"
+#include "StateDump.h"
+
+namespace hexmerge::cli {
+
+// Boots the game headless from the options and plays the commands read from `in`, one a line.
+// Exit status: 0 after quit or the end of input, 1 when the game cannot start, 2 for a line that
+// cannot be carried out ("line N: reason" on `err`).
+class CliSession {
+public:
+    explicit CliSession(CliOptions options);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // `interactive`: prompt for each command and show the board after it.
+    int Run(std::istream& in, std::ostream& out, std::ostream& err, bool interactive);
+
+private:
+    struct LineError {
+        std::string reason;
+    };
+
+    bool Start(std::ostream& err);
+    bool Execute(const std::string& line, std::ostream& out);  // false on quit
+    void RunFrames(long count);
+    void Settle();
+    bool IsSettled() const;
+
+    CliOptions m_options;
+    std::vector<LogLine> m_log;
+    std::uint64_t m_logToken = 0;
+};
+
+}  // namespace hexmerge::cli

@@ -1,0 +1,121 @@
+#include "StateDump.h"
+
+#include <array>
+#include <sstream>
+
+#include "board/Checker.h"
+#include "board/PieceData.h"
+#include "engine/prefs/Preferences.h"
+#include "rules/GameLogic.h"
+#include "shell/Main.h"
+#include "skills/IBuff.h"
+
+namespace hexmerge::cli {
+namespace {
+
+// Cell positions: x in units of (sqrt 3 / 2) cell diameters, y in half diameters, y upward.
+constexpr std::array<std::array<int, 2>, 37> kCellPositions{{
+    {0, 0},   {0, -2},  {1, -1},  {1, 1},   {0, 2},   {-1, 1},  {-1, -1}, {0, -4},
+    {1, -3},  {-1, -3}, {2, -2},  {2, 0},   {2, 2},   {1, 3},   {0, 4},   {-1, 3},
+    {-2, 2},  {-2, 0},  {-2, -2}, {0, -6},  {1, -5},  {-1, -5}, {2, -4},  {-2, -4},
+    {3, -3},  {3, -1},  {3, 1},   {3, 3},   {2, 4},   {1, 5},   {0, 6},   {-1, 5},
+    {-2, 4},  {-3, 3},  {-3, 1},  {-3, -1}, {-3, -3},
+}};
+constexpr int kColumnWidth = 8;
+
+const std::vector<Checker*>* BoardCells() {
+    const Main* main = Main::Instance;
+    if (main == nullptr || main->m_gameLogic == nullptr) {
+        return nullptr;
+    }
+    return &main->m_gameLogic->m_cherkerList;
+}
+
+std::string KindLetter(PieceType type) {
+    switch (type) {
+        case PieceType::Basics: return "B";
+        case PieceType::Animal: return "A";
+        case PieceType::Bird: return "W";
+        case PieceType::Tomb: return "T";
+        case PieceType::Stone: return "S";
+        case PieceType::Skill: return "*";
+        case PieceType::Special: return "X";
+    }
+    return "?";
+}
+
+std::string CellCode(const Checker& cell) {
+    if (cell.m_pieceData == nullptr) {
+        return cell.m_buffIco.empty() ? "." : "^" + cell.m_buffIco;
+    }
+    const PieceData& piece = *cell.m_pieceData;
+    if (piece.m_type == PieceType::Skill) {
+        return "*" + std::to_string(piece.m_id);
+    }
+    return KindLetter(piece.m_type) + std::to_string(piece.m_lv);
+}
+
+}  // namespace
+
+nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
+    nlohmann::ordered_json state = nlohmann::ordered_json::object();
+    const Main* main = Main::Instance;
+    state["loading"] = main != nullptr && main->m_loading != nullptr &&
+                       main->m_loading->activeInHierarchy();
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    if (const auto* board = BoardCells()) {
+        for (const Checker* cell : *board) {
+            nlohmann::ordered_json buffs = nlohmann::ordered_json::array();
+            for (const auto& buff : cell->m_buffList) {
+                buffs.push_back(buff->m_id);
+            }
+            cells.push_back({cell->m_tag, cell->m_pieceData ? cell->m_pieceData->m_id : 0,
+                             cell->m_dataIndex, cell->m_scoreCoefficient, buffs});
+        }
+    }
+    state["cells"] = cells;
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const LogLine& line : log) {
+        lines.push_back({line.error ? "error" : "info", line.text});
+    }
+    log.clear();
+    state["log"] = lines;
+    return state;
+}
+
+std::string ShowBoard() {
+    const auto* board = BoardCells();
+    if (board == nullptr || board->size() != kCellPositions.size()) {
+        return "(no board)\n";
+    }
+    constexpr int kRows = 13;
+    constexpr int kWidth = 7 * kColumnWidth;
+    std::vector<std::string> rows(kRows, std::string(kWidth, ' '));
+    for (std::size_t i = 0; i < board->size(); ++i) {
+        const auto [x, y] = kCellPositions[i];
+        const std::string label = std::to_string(i + 1) + " " + CellCode(*(*board)[i]);
+        std::string& row = rows[6 - y];
+        const int column = (x + 3) * kColumnWidth;
+        row.replace(column, label.size(), label);
+    }
+    std::ostringstream out;
+    for (std::string& row : rows) {
+        row.erase(row.find_last_not_of(' ') + 1);
+        out << row << '\n';
+    }
+    return out.str();
+}
+
+nlohmann::ordered_json DumpPrefs() {
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+    for (const auto& entry : engine::Preferences::Instance().Entries()) {
+        if (entry.isInt) {
+            prefs[entry.key] = entry.intValue;
+        } else {
+            prefs[entry.key] = entry.text;
+        }
+    }
+    return prefs;
+}
+
+}  // namespace hexmerge::cli

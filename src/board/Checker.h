@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Widgets.h"
+
+namespace hexmerge {
+
+class PieceData;
+class IBuff;
+struct SaveCheckerData;
+
+// One cell: a piece, its placement stamp, a score coefficient, buffs and up to six neighbours.
+// The same component also serves as a plain piece display off the board (tag 0, no neighbours).
+class Checker : public engine::ComponentOf<Checker> {
+public:
+    static constexpr int s_diameter = 164;
+    static inline int s_name_index = 0;
+
+    // Direction i points at i x 60 degrees - 90 degrees; the opposite of i is (i + 3) mod 6.
+    static constexpr int Opposite(int direction) { return direction < 3 ? direction + 3 : direction - 3; }
+
+    Checker() = default;
+    // A copy keeps the template's widgets (remapped into the copy) and starts as an empty cell.
+    Checker(const Checker& other);
+
+    engine::GameObject* m_piece = nullptr;
+    engine::Image* m_backGround_img = nullptr;
+    engine::Image* m_ico_img = nullptr;
+    engine::Text* m_lv_txt = nullptr;
+    engine::Text* m_addScore_txt = nullptr;
+    int m_tag = 0;
+    int m_dataIndex = 0;
+    int m_scoreCoefficient = 100;
+    std::vector<std::shared_ptr<IBuff>> m_buffList;
+    std::string m_buffIco;
+    const PieceData* m_pieceData = nullptr;
+    std::array<Checker*, 6> m_neighbors{};
+    engine::Event<Checker*> OnClick;
+
+    void SetPiece(const PieceData* pieceData, int dataIndex);
+    void SetSaveData(const SaveCheckerData& saveData);
+    void SetScoreCoefficient(int value);
+    void AddScoreCoefficient(int addNum, std::function<void()> completeCallback);
+    bool MoveEnable(bool birdsFlyEnable) const;
+    bool HasBuff(int buffId) const;
+    void RemoveBuff(const std::shared_ptr<IBuff>& buff);
+    void UpdateShow();
+    void Clear();
+
+    engine::GameObject* m_Piece() const { return m_piece; }
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    bool m_tapWired = false;
+};
+
+}  // namespace hexmerge

@@ -1,0 +1,58 @@
+#include "board/CheckerPrefab.h"
+
+#include "board/Checker.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Widgets.h"
+
+namespace hexmerge {
+namespace {
+constexpr const char* kCellSprite = "Texture_Game/UI/Cell";
+constexpr engine::Color kLevelColor{1, 1, 1, 1};
+constexpr engine::Color kBonusColor{1.0f, 0.85f, 0.2f, 1};
+
+engine::Image* AddImage(engine::GameObject* parent, const char* name, float size) {
+    auto* object = engine::GameObject::Create(name, parent);
+    object->SetSize({size, size});
+    return object->AddComponent<engine::Image>();
+}
+
+engine::Text* AddText(engine::GameObject* parent, const char* name, engine::Vec2 at, int fontSize,
+                      engine::Color color) {
+    auto* object = engine::GameObject::Create(name, parent);
+    object->SetAnchoredPosition(at);
+    object->SetSize({120, 48});
+    auto* text = object->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    object->AddComponent<engine::Outline>();
+    return text;
+}
+}  // namespace
+
+Checker* BuildCheckerObject(engine::GameObject* parent, const std::string& name, float size) {
+    auto* cell = engine::GameObject::Create(name, parent);
+    cell->SetSize({size, size});
+    auto* cellImage = cell->AddComponent<engine::Image>();
+    cellImage->sprite = engine::Resources::Instance().LoadSprite(kCellSprite);
+    cell->AddComponent<engine::Button>();
+
+    auto* piece = engine::GameObject::Create("Piece", cell);
+    piece->SetSize({size, size});
+    engine::Image* background = AddImage(piece, "BackGround", size * 0.86f);
+    engine::Image* icon = AddImage(piece, "Ico", size * 0.6f);
+    engine::Text* level = AddText(piece, "Lv", {0, -size * 0.3f}, 30, kLevelColor);
+    engine::Text* bonus = AddText(cell, "AddScore", {0, size * 0.36f}, 26, kBonusColor);
+    bonus->gameObject().SetActive(false);
+
+    auto* checker = cell->AddComponent<Checker>();
+    checker->m_piece = piece;
+    checker->m_backGround_img = background;
+    checker->m_ico_img = icon;
+    checker->m_lv_txt = level;
+    checker->m_addScore_txt = bonus;
+    checker->UpdateShow();
+    return checker;
+}
+
+}  // namespace hexmerge

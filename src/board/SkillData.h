@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace hexmerge {
+
+// One row of the skill table: the texts shown for a skill, by text id.
+class SkillData {
+public:
+    int m_id = 0;
+    std::string m_name;
+    int m_selectTipsId = 0;    // shown when an item with this skill becomes the current piece
+    int m_castFailTipsId = 0;  // shown when a cast of this skill fails
+};
+
+}  // namespace hexmerge

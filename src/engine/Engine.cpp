@@ -1,0 +1,39 @@
+#include "engine/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+FrontEnd* s_frontEnd = nullptr;
+}
+
+void Engine::RunFrame(float dt) {
+    Time::BeginFrame(dt);
+    if (s_frontEnd != nullptr) {
+        s_frontEnd->DispatchInput();
+    }
+    Scene::RunStartPhase();
+    Scene::RunUpdatePhase();
+    RoutineScheduler::ResumeAll();
+    if (s_frontEnd != nullptr) {
+        s_frontEnd->Draw();
+    }
+}
+
+void Engine::SetFrontEnd(FrontEnd* frontEnd) {
+    s_frontEnd = frontEnd;
+}
+
+void Engine::ResetAll() {
+    RoutineScheduler::Reset();
+    Scene::Reset();
+    Resources::Instance().ClearCache();
+    Log::Instance().Reset();
+    Time::Reset();
+}
+
+}  // namespace engine

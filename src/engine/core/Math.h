@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cmath>
+
+namespace engine {
+
+struct Vec2 {
+    float x = 0;
+    float y = 0;
+};
+
+struct Vec3 {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+
+    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend Vec3 operator/(Vec3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
+    friend bool operator==(Vec3 a, Vec3 b) = default;
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+struct Color {
+    float r = 1;
+    float g = 1;
+    float b = 1;
+    float a = 1;
+    friend bool operator==(Color, Color) = default;
+};
+
+// The screen is 1080 x 1920 layout units and 10 world units high.
+inline constexpr float kLayoutWidth = 1080.0f;
+inline constexpr float kLayoutHeight = 1920.0f;
+inline constexpr float kLayoutUnitsPerWorldUnit = 192.0f;
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A key-value store of integers and strings under string keys. A key holds one kind of value;
+// reading it as the other kind answers the default. Every write is durable when it returns,
+// unless it is inside a batch, which commits all its writes at once when the outermost batch
+// ends.
+class PreferencesStore {
+public:
+    struct Entry {
+        std::string key;
+        bool isInt = false;
+        int intValue = 0;
+        std::string text;
+    };
+
+    virtual ~PreferencesStore() = default;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    // Every stored entry, ordered by key.
+    virtual std::vector<Entry> Entries() const = 0;
+
+    // Batches nest; only the outermost EndBatch commits.
+    virtual void BeginBatch() = 0;
+    virtual void EndBatch() = 0;
+};
+
+// Groups the writes of its lifetime into one commit.
+class PreferencesBatch {
+public:
+    explicit PreferencesBatch(PreferencesStore& store) : m_store(store) { m_store.BeginBatch(); }
+    ~PreferencesBatch() { m_store.EndBatch(); }
+    PreferencesBatch(const PreferencesBatch&) = delete;
+    PreferencesBatch& operator=(const PreferencesBatch&) = delete;
+
+private:
+    PreferencesStore& m_store;
+};
+
+// A throw-away store for tests and `--prefs :memory:`.
+std::unique_ptr<PreferencesStore> MakeMemoryPreferences();
+
+// A store on an SQLite database file, created with its directories when absent. Fails (nullptr,
+// with `error` set to a sentence naming the file) when the file cannot be opened, is not a
+// database, or is in use by another running process.
+std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const std::filesystem::path& file,
+                                                        std::string* error);
+
+// The process-wide store.
+class Preferences {
+public:
+    // The installed store; an in-memory one when none was installed.
+    static PreferencesStore& Instance();
+    static void Install(std::unique_ptr<PreferencesStore> store);
+    // $XDG_DATA_HOME/hexmerge/prefs.sqlite3, else ~/.local/share/hexmerge/prefs.sqlite3.
+    static std::filesystem::path DefaultFile();
+};
+
+}  // namespace engine

@@ -1,0 +1,441 @@
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kIntKind = 1;
+constexpr int kTextKind = 2;
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+    "int_value INTEGER, text_value TEXT)";
+
+// Binding an empty string_view as text would hand SQLite a null pointer, which it stores as NULL.
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    static constexpr char kEmpty[] = "";
+    const char* data = text.data() != nullptr ? text.data() : kEmpty;
+    sqlite3_bind_text(statement, index, data, static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
+}
+
+// Leaves a cached statement ready for the next use, and drops the bindings that point into
+// the caller's strings.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : m_statement(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+class SqlitePreferences final : public PreferencesStore {
+public:
+    explicit SqlitePreferences(fs::path file) : m_file(std::move(file)) {}
+    ~SqlitePreferences() override;
+    SqlitePreferences(const SqlitePreferences&) = delete;
+    SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+    // Empty on success, else the sentence that says why the file cannot be used.
+    std::string Open();
+
+    bool HasKey(std::string_view key) const override;
+    int GetInt(std::string_view key, int defaultValue) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    std::vector<Entry> Entries() const override;
+    void BeginBatch() override;
+    void EndBatch() override;
+
+private:
+    struct Row {
+        int kind = 0;
+        int intValue = 0;
+        std::string text;
+    };
+
+    std::string CreateDirectories() const;
+    std::string LockFile();
+    std::string OpenDatabase();
+    std::string CheckIntegrity();
+    std::string Prepare(sqlite3_stmt*& statement, const char* sql);
+    std::string OpenFailure(int code, const std::string& detail) const;
+    std::string FileName() const { return m_file.string(); }
+    std::string LastError() const { return sqlite3_errmsg(m_db); }
+
+    // Runs one SQL statement without results; false (with `detail` set) when it fails.
+    bool Execute(const char* sql, std::string& detail);
+    bool FindRow(std::string_view key, Row& row) const;
+    void RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+    void Commit();
+    bool InTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+    fs::path m_file;
+    int m_lockFd = -1;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_select = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    sqlite3_stmt* m_deleteAll = nullptr;
+    sqlite3_stmt* m_selectAll = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
+    int m_batchDepth = 0;
+};
+
+SqlitePreferences::~SqlitePreferences() {
+    // A batch still open here was abandoned, not refused: keep what it wrote.
+    if (m_db != nullptr && InTransaction()) {
+        Commit();
+    }
+    for (sqlite3_stmt* statement :
+         {m_select, m_upsert, m_delete, m_deleteAll, m_selectAll, m_begin, m_commit, m_rollback}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close_v2(m_db);
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+    }
+}
+
+std::string SqlitePreferences::Open() {
+    std::string failure = CreateDirectories();
+    if (failure.empty()) {
+        failure = LockFile();
+    }
+    if (failure.empty()) {
+        failure = OpenDatabase();
+    }
+    return failure;
+}
+
+std::string SqlitePreferences::CreateDirectories() const {
+    const fs::path directory = m_file.parent_path();
+    std::error_code error;
+    if (directory.empty() || fs::is_directory(directory, error)) {
+        return {};
+    }
+    fs::create_directories(directory, error);
+    if (error) {
+        return "Cannot create the directory " + directory.string() + " for the preferences file " +
+               FileName() + ": " + error.message();
+    }
+    return {};
+}
+
+// SQLite's own locks let two processes take turns on one file; two running copies of the game
+// would silently overwrite each other's saved game, so the second one is refused outright.
+std::string SqlitePreferences::LockFile() {
+    fs::path lockFile = m_file;
+    lockFile += ".lock";
+    m_lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lockFd < 0) {
+        return "Cannot open the preferences file " + FileName() + ": cannot create its lock file " +
+               lockFile.string() + ": " + std::strerror(errno);
+    }
+    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int lockError = errno;
+        if (lockError == EWOULDBLOCK) {
+            return FileName() + " is in use by another running copy of the game";
+        }
+        return "Cannot lock the preferences file " + FileName() + ": " + std::strerror(lockError);
+    }
+    return {};
+}
+
+// SQLite takes a non-empty file shorter than one page for an empty database and would write
+// over it; anything that is not empty must start with the SQLite header to be ours.
+bool LooksLikeSqliteFile(const fs::path& file) {
+    static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with the terminating NUL
+    std::error_code error;
+    if (!fs::is_regular_file(file, error) || fs::file_size(file, error) == 0) {
+        return true;
+    }
+    char start[sizeof kHeader] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(start, sizeof start) && std::memcmp(start, kHeader, sizeof kHeader) == 0;
+}
+
+std::string SqlitePreferences::OpenDatabase() {
+    if (!LooksLikeSqliteFile(m_file)) {
+        return OpenFailure(SQLITE_NOTADB, {});
+    }
+    const int opened =
+        sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
+        return OpenFailure(opened, m_db != nullptr ? LastError() : sqlite3_errstr(opened));
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    std::string detail;
+    // WAL with synchronous=FULL syncs the log on every commit, so a write that returned survives
+    // a crash or a power cut; the first statement is also where a foreign file shows itself.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        if (!Execute(sql, detail)) {
+            return OpenFailure(sqlite3_errcode(m_db), detail);
+        }
+    }
+    if (std::string damage = CheckIntegrity(); !damage.empty()) {
+        return damage;
+    }
+    if (!Execute(kCreateTable, detail)) {
+        return OpenFailure(sqlite3_errcode(m_db), detail);
+    }
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&m_select, "SELECT kind, int_value, text_value FROM prefs WHERE key = ?1"},
+        {&m_upsert,
+         "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"},
+        {&m_delete, "DELETE FROM prefs WHERE key = ?1"},
+        {&m_deleteAll, "DELETE FROM prefs"},
+        {&m_selectAll, "SELECT key, kind, int_value, text_value FROM prefs ORDER BY key"},
+        {&m_begin, "BEGIN IMMEDIATE"},
+        {&m_commit, "COMMIT"},
+        {&m_rollback, "ROLLBACK"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if (std::string failure = Prepare(*statement, sql); !failure.empty()) {
+            return failure;
+        }
+    }
+    return {};
+}
+
+std::string SqlitePreferences::CheckIntegrity() {
+    sqlite3_stmt* check = nullptr;
+    if (std::string failure = Prepare(check, "PRAGMA quick_check(1)"); !failure.empty()) {
+        return failure;
+    }
+    std::string verdict;
+    const int stepped = sqlite3_step(check);
+    if (stepped == SQLITE_ROW) {
+        verdict = ColumnText(check, 0);
+    }
+    const std::string detail = stepped == SQLITE_ROW ? verdict : LastError();
+    sqlite3_finalize(check);
+    if (stepped != SQLITE_ROW) {
+        return OpenFailure(stepped, detail);
+    }
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        return OpenFailure(SQLITE_CORRUPT, verdict);
+    }
+    return {};
+}
+
+std::string SqlitePreferences::Prepare(sqlite3_stmt*& statement, const char* sql) {
+    const int prepared =
+        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    return prepared == SQLITE_OK ? std::string() : OpenFailure(prepared, LastError());
+}
+
+std::string SqlitePreferences::OpenFailure(int code, const std::string& detail) const {
+    const std::string prefix = "Cannot open the preferences file " + FileName() + ": ";
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            return prefix + "it is not an SQLite database";
+        case SQLITE_CORRUPT:
+            return prefix + "the database is damaged (" + detail + ")";
+        default:
+            return prefix + detail;
+    }
+}
+
+bool SqlitePreferences::Execute(const char* sql, std::string& detail) {
+    char* message = nullptr;
+    const int executed = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    if (executed == SQLITE_OK) {
+        return true;
+    }
+    detail = message != nullptr ? message : sqlite3_errstr(executed);
+    sqlite3_free(message);
+    return false;
+}
+
+bool SqlitePreferences::FindRow(std::string_view key, Row& row) const {
+    StatementUse use(m_select);
+    BindText(m_select, 1, key);
+    const int stepped = sqlite3_step(m_select);
+    if (stepped == SQLITE_ROW) {
+        row.kind = sqlite3_column_int(m_select, 0);
+        row.intValue = sqlite3_column_int(m_select, 1);
+        row.text = ColumnText(m_select, 2);
+        return true;
+    }
+    if (stepped != SQLITE_DONE) {
+        Log::Error("Cannot read the preference \"" + std::string(key) + "\" from " + FileName() +
+                   ": " + LastError());
+    }
+    return false;
+}
+
+bool SqlitePreferences::HasKey(std::string_view key) const {
+    Row row;
+    return FindRow(key, row);
+}
+
+int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const {
+    Row row;
+    return FindRow(key, row) && row.kind == kIntKind ? row.intValue : defaultValue;
+}
+
+std::string SqlitePreferences::GetString(std::string_view key,
+                                         std::string_view defaultValue) const {
+    Row row;
+    if (FindRow(key, row) && row.kind == kTextKind) {
+        return row.text;
+    }
+    return std::string(defaultValue);
+}
+
+void SqlitePreferences::SetInt(std::string_view key, int value) {
+    StatementUse use(m_upsert);
+    BindText(m_upsert, 1, key);
+    sqlite3_bind_int(m_upsert, 2, kIntKind);
+    sqlite3_bind_int(m_upsert, 3, value);
+    sqlite3_bind_null(m_upsert, 4);
+    RunWrite(m_upsert, "store the preference", key);
+}
+
+void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    StatementUse use(m_upsert);
+    BindText(m_upsert, 1, key);
+    sqlite3_bind_int(m_upsert, 2, kTextKind);
+    sqlite3_bind_null(m_upsert, 3);
+    BindText(m_upsert, 4, value);
+    RunWrite(m_upsert, "store the preference", key);
+}
+
+void SqlitePreferences::DeleteKey(std::string_view key) {
+    StatementUse use(m_delete);
+    BindText(m_delete, 1, key);
+    RunWrite(m_delete, "delete the preference", key);
+}
+
+void SqlitePreferences::DeleteAll() {
+    StatementUse use(m_deleteAll);
+    RunWrite(m_deleteAll, "delete all preferences", {});
+}
+
+std::vector<PreferencesStore::Entry> SqlitePreferences::Entries() const {
+    std::vector<Entry> entries;
+    StatementUse use(m_selectAll);
+    int stepped = sqlite3_step(m_selectAll);
+    for (; stepped == SQLITE_ROW; stepped = sqlite3_step(m_selectAll)) {
+        Entry entry;
+        entry.key = ColumnText(m_selectAll, 0);
+        entry.isInt = sqlite3_column_int(m_selectAll, 1) == kIntKind;
+        if (entry.isInt) {
+            entry.intValue = sqlite3_column_int(m_selectAll, 2);
+        } else {
+            entry.text = ColumnText(m_selectAll, 3);
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (stepped != SQLITE_DONE) {
+        Log::Error("Cannot read the preferences from " + FileName() + ": " + LastError());
+    }
+    return entries;
+}
+
+void SqlitePreferences::RunWrite(sqlite3_stmt* statement, std::string_view action,
+                                 std::string_view key) {
+    const bool inBatch = m_batchDepth > 0 && InTransaction();
+    if (sqlite3_step(statement) == SQLITE_DONE) {
+        return;
+    }
+    std::string line = "Cannot " + std::string(action);
+    if (!key.empty()) {
+        line += " \"" + std::string(key) + "\"";
+    }
+    line += " in " + FileName() + ": " + LastError();
+    // Disk full and I/O errors roll the whole transaction back; the rest of the batch then goes
+    // through write by write.
+    if (inBatch && !InTransaction()) {
+        line += "; the earlier writes of the batch are lost";
+    }
+    Log::Error(line);
+}
+
+void SqlitePreferences::BeginBatch() {
+    if (m_batchDepth++ > 0) {
+        return;
+    }
+    StatementUse use(m_begin);
+    if (sqlite3_step(m_begin) != SQLITE_DONE) {
+        Log::Error("Cannot start a preferences batch in " + FileName() + ": " + LastError() +
+                   "; its writes are stored one by one");
+    }
+}
+
+void SqlitePreferences::EndBatch() {
+    if (m_batchDepth == 0) {
+        Log::Error("A preferences batch ended that was never begun");
+        return;
+    }
+    if (--m_batchDepth == 0 && InTransaction()) {
+        Commit();
+    }
+}
+
+void SqlitePreferences::Commit() {
+    std::string failure;
+    {
+        StatementUse use(m_commit);
+        if (sqlite3_step(m_commit) == SQLITE_DONE) {
+            return;
+        }
+        failure = LastError();
+    }
+    Log::Error("Cannot commit the preferences batch to " + FileName() + ": " + failure);
+    // A commit that failed (disk full) can leave the transaction open; end it so that the next
+    // write starts afresh instead of joining a batch that nobody will commit.
+    if (InTransaction()) {
+        StatementUse use(m_rollback);
+        sqlite3_step(m_rollback);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const fs::path& file, std::string* error) {
+    auto store = std::make_unique<SqlitePreferences>(file);
+    std::string failure = store->Open();
+    if (!failure.empty()) {
+        if (error != nullptr) {
+            *error = std::move(failure);
+        }
+        return nullptr;
+    }
+    return store;
+}
+
+}  // namespace engine

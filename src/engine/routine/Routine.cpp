@@ -1,0 +1,210 @@
+#include "engine/routine/Routine.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+// Accumulated float frame times may land a hair below a wait's end.
+constexpr double kWaitTolerance = 1e-6;
+
+struct Entry {
+    RoutineHandle id = 0;
+    Routine::Handle coroutine{};
+    const Component* host = nullptr;
+    std::int64_t startFrame = 0;
+    bool running = false;  // its step is on the call stack right now
+    bool stopped = false;  // stop requested while running; destroyed when it yields
+    bool background = false;
+};
+
+struct SchedulerState {
+    std::vector<std::unique_ptr<Entry>> entries;  // in start order
+    std::unordered_map<RoutineHandle, Entry*> byId;
+    RoutineHandle lastId = 0;
+    int passDepth = 0;
+    bool needsCompaction = false;
+};
+
+SchedulerState& State() {
+    static SchedulerState state;
+    return state;
+}
+
+void Finish(Entry& entry) {
+    SchedulerState& state = State();
+    state.byId.erase(entry.id);
+    if (entry.coroutine) {
+        entry.coroutine.destroy();
+        entry.coroutine = {};
+    }
+    state.needsCompaction = true;
+}
+
+void Compact() {
+    SchedulerState& state = State();
+    if (state.passDepth > 0 || !state.needsCompaction) {
+        return;
+    }
+    std::erase_if(state.entries, [](const std::unique_ptr<Entry>& e) { return !e->coroutine; });
+    state.needsCompaction = false;
+}
+
+// Runs one step of the routine; finishes it when it ended, failed or was stopped meanwhile.
+void Step(Entry& entry) {
+    entry.running = true;
+    entry.coroutine.resume();
+    entry.running = false;
+    std::exception_ptr error = entry.coroutine.promise().error;
+    if (entry.stopped || entry.coroutine.done()) {
+        Finish(entry);
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+bool IsDue(const Entry& entry, std::int64_t frame) {
+    return entry.coroutine && !entry.running && !entry.stopped && entry.startFrame < frame &&
+           Time::time() + kWaitTolerance >= entry.coroutine.promise().resumeAt;
+}
+
+}  // namespace
+
+RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
+    SchedulerState& state = State();
+    Routine::Handle coroutine = routine.Release();
+    if (!coroutine) {
+        return 0;
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->id = ++state.lastId;
+    entry->coroutine = coroutine;
+    entry->host = host;
+    entry->startFrame = Time::frameCount();
+    Entry* raw = entry.get();
+    state.entries.push_back(std::move(entry));
+    state.byId[raw->id] = raw;
+    const RoutineHandle id = raw->id;
+    ++state.passDepth;  // keep `raw` alive: no compaction while the first step runs
+    try {
+        Step(*raw);
+    } catch (...) {
+        --state.passDepth;
+        throw;
+    }
+    --state.passDepth;
+    Compact();
+    return id;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    SchedulerState& state = State();
+    auto it = state.byId.find(handle);
+    if (it == state.byId.end()) {
+        return;
+    }
+    Entry& entry = *it->second;
+    if (entry.running) {
+        entry.stopped = true;
+        return;
+    }
+    Finish(entry);
+    Compact();
+}
+
+void RoutineScheduler::StopAll(const Component* host) {
+    SchedulerState& state = State();
+    std::vector<RoutineHandle> ids;
+    for (const auto& entry : state.entries) {
+        if (entry->coroutine && entry->host == host) {
+            ids.push_back(entry->id);
+        }
+    }
+    for (RoutineHandle id : ids) {
+        Stop(id);
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) {
+    SchedulerState& state = State();
+    auto it = state.byId.find(handle);
+    return it != state.byId.end() && !it->second->stopped;
+}
+
+std::size_t RoutineScheduler::RunningCount() {
+    std::size_t count = 0;
+    for (const auto& [id, entry] : State().byId) {
+        if (!entry->stopped) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void RoutineScheduler::MarkBackground(RoutineHandle handle) {
+    auto it = State().byId.find(handle);
+    if (it != State().byId.end()) {
+        it->second->background = true;
+    }
+}
+
+std::size_t RoutineScheduler::BusyCount() {
+    std::size_t count = 0;
+    for (const auto& [id, entry] : State().byId) {
+        if (!entry->stopped && !entry->background) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void RoutineScheduler::ResumeAll() {
+    SchedulerState& state = State();
+    const std::int64_t frame = Time::frameCount();
+    ++state.passDepth;
+    try {
+        // Routines started during the pass are appended and skipped by their start frame.
+        for (std::size_t i = 0; i < state.entries.size(); ++i) {
+            Entry& entry = *state.entries[i];
+            if (IsDue(entry, frame)) {
+                Step(entry);
+            }
+        }
+    } catch (...) {
+        --state.passDepth;
+        Compact();
+        throw;
+    }
+    --state.passDepth;
+    Compact();
+}
+
+void RoutineScheduler::Reset() {
+    SchedulerState& state = State();
+    for (auto& entry : state.entries) {
+        if (entry->coroutine && !entry->running) {
+            entry->coroutine.destroy();
+        }
+        entry->coroutine = {};
+    }
+    state.entries.clear();
+    state.byId.clear();
+    state.needsCompaction = false;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void WaitSeconds::await_suspend(Routine::Handle handle) const noexcept {
+    handle.promise().resumeAt = Time::time() + seconds;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class PreferencesStore;
+class ManualClock;
+}  // namespace engine
+
+namespace hexmerge {
+
+class Main;
+
+// Everything a front-end chooses before the game scene is created.
+struct BootOptions {
+    std::filesystem::path resources;                  // empty: the game's own resources
+    std::unique_ptr<engine::PreferencesStore> prefs;  // null: an in-memory store
+    std::optional<std::uint32_t> seed;                // none: seeded from the system
+    float dt = 1.0f / 60.0f;                          // frame time of the first frame
+    std::optional<double> now;  // local seconds since 1970; set: a manual clock from there
+    int languageId = 1;
+};
+
+// The composition root shared by the executables, the tests and the benchmarks: installs the
+// engine services, builds the scene and runs its first frame.
+class GameBoot {
+public:
+    // Returns the start-up component; check Main::StartupError for a configuration fault.
+    static Main* Boot(BootOptions options);
+    // The manual clock installed by Boot when `now` was given, else null.
+    static engine::ManualClock* Clock();
+    // Resets every engine and game singleton: the one reset point of the whole program.
+    static void Shutdown();
+};
+
+}  // namespace hexmerge

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/routine/Routine.h"
+
+namespace hexmerge {
+
+// How far one list move has come. Each list move owns its own pair, so list moves of the same
+// tween class may overlap without disturbing each other's completion.
+struct ListProgress {
+    int m_listTotalNum = 0;
+    int m_listCompleteNum = 0;
+
+    bool AllArrived() const { return m_listCompleteNum == m_listTotalNum; }
+    void ItemArrived() { ++m_listCompleteNum; }
+};
+
+// The list routine shared by the list variants of the proportional move and the scale change:
+// its first step starts every item, then it waits until all of them arrived and calls back.
+class ListTween {
+public:
+    using CompleteCallback = std::function<void()>;
+    // Starts one single tween per item; each item's completion must call progress->ItemArrived().
+    using StartItems = std::function<void(const std::shared_ptr<ListProgress>& progress)>;
+
+    static void Start(int itemCount, StartItems startItems, CompleteCallback callback);
+
+private:
+    static engine::Routine Run(int itemCount, StartItems startItems, CompleteCallback callback);
+};
+
+}  // namespace hexmerge

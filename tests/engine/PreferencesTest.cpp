@@ -1,0 +1,505 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+
+namespace {
+
+using engine::PreferencesBatch;
+using engine::PreferencesStore;
+using engine_test::TempDir;
+
+std::unique_ptr<PreferencesStore> OpenOrFail(const std::filesystem::path& file) {
+    std::string error;
+    auto store = engine::OpenSqlitePreferences(file, &error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
+std::vector<std::string> KeysOf(const PreferencesStore& store) {
+    std::vector<std::string> keys;
+    for (const auto& entry : store.Entries()) {
+        keys.push_back(entry.key);
+    }
+    return keys;
+}
+
+// Collects the engine log's error lines while alive, and keeps them off stderr.
+class LoggedErrors {
+public:
+    LoggedErrors() {
+        engine::Log::Instance().SetMirrorToStderr(false);
+        engine::Log::Instance().OnMessage.Add(
+            [this](const std::string& text, engine::LogKind kind) {
+                if (kind == engine::LogKind::Error) {
+                    lines.push_back(text);
+                }
+            });
+    }
+    ~LoggedErrors() { engine::Log::Instance().Reset(); }
+    LoggedErrors(const LoggedErrors&) = delete;
+    LoggedErrors& operator=(const LoggedErrors&) = delete;
+
+    std::vector<std::string> lines;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Behaviour every store shares
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<PreferencesStore>(const TempDir&)> open;
+};
+
+class PreferencesStoreTest : public testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override {
+        m_store = GetParam().open(m_dir);
+        ASSERT_NE(m_store, nullptr);
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<PreferencesStore> m_store;
+};
+
+TEST_P(PreferencesStoreTest, AbsentKeysAnswerTheDefaults) {
+    EXPECT_FALSE(m_store->HasKey("Version"));
+    EXPECT_EQ(m_store->GetInt("Version"), 0);
+    EXPECT_EQ(m_store->GetInt("Version", 7), 7);
+    EXPECT_EQ(m_store->GetString("BaseData"), "");
+    EXPECT_EQ(m_store->GetString("BaseData", "1,2"), "1,2");
+    EXPECT_TRUE(m_store->Entries().empty());
+}
+
+TEST_P(PreferencesStoreTest, KeyHoldsOneKindAndTheOtherKindReadsAsDefault) {
+    m_store->SetInt("MusicSwitch", 1);
+    m_store->SetString("Checkerboard", "");
+    EXPECT_TRUE(m_store->HasKey("MusicSwitch"));
+    EXPECT_EQ(m_store->GetInt("MusicSwitch", 5), 1);
+    EXPECT_EQ(m_store->GetString("MusicSwitch", "none"), "none");
+    EXPECT_TRUE(m_store->HasKey("Checkerboard"));
+    EXPECT_EQ(m_store->GetString("Checkerboard", "none"), "");
+    EXPECT_EQ(m_store->GetInt("Checkerboard", 5), 5);
+
+    m_store->SetString("MusicSwitch", "on");
+    EXPECT_EQ(m_store->GetString("MusicSwitch"), "on");
+    EXPECT_EQ(m_store->GetInt("MusicSwitch", -1), -1);
+    m_store->SetInt("Checkerboard", 0);
+    EXPECT_EQ(m_store->GetInt("Checkerboard", -1), 0);
+    EXPECT_EQ(m_store->GetString("Checkerboard", "none"), "none");
+}
+
+TEST_P(PreferencesStoreTest, ValuesComeBackExactly) {
+    const std::string binary("a\0b;c,\xe6\x9c\xaa\n", 10);
+    const std::string longText(5000, 'x');
+    m_store->SetInt("min", INT_MIN);
+    m_store->SetInt("max", INT_MAX);
+    m_store->SetString("binary", binary);
+    m_store->SetString("long", longText);
+    m_store->SetString("", "empty key");
+    m_store->SetInt("max", INT_MAX - 1);
+
+    EXPECT_EQ(m_store->GetInt("min"), INT_MIN);
+    EXPECT_EQ(m_store->GetInt("max"), INT_MAX - 1);
+    EXPECT_EQ(m_store->GetString("binary"), binary);
+    EXPECT_EQ(m_store->GetString("long"), longText);
+    EXPECT_EQ(m_store->GetString(""), "empty key");
+    EXPECT_EQ(m_store->Entries().size(), 5u);
+}
+
+TEST_P(PreferencesStoreTest, DeleteKeyRemovesOnlyThatKey) {
+    m_store->SetInt("Step", 3);
+    m_store->SetString("Statis", "1,2");
+    m_store->DeleteKey("Step");
+    m_store->DeleteKey("NeverWritten");
+    EXPECT_FALSE(m_store->HasKey("Step"));
+    EXPECT_EQ(m_store->GetInt("Step", -1), -1);
+    EXPECT_EQ(m_store->GetString("Statis"), "1,2");
+    EXPECT_EQ(KeysOf(*m_store), std::vector<std::string>{"Statis"});
+}
+
+TEST_P(PreferencesStoreTest, DeleteAllEmptiesTheStoreAndItStaysUsable) {
+    m_store->SetInt("a", 1);
+    m_store->SetString("b", "2");
+    m_store->DeleteAll();
+    EXPECT_TRUE(m_store->Entries().empty());
+    EXPECT_FALSE(m_store->HasKey("a"));
+    m_store->SetInt("a", 3);
+    EXPECT_EQ(m_store->GetInt("a"), 3);
+}
+
+TEST_P(PreferencesStoreTest, EntriesAreOrderedByKeyBytes) {
+    for (const char* key : {"b", "\xc3\xa9", "a2", "B", "a", "_"}) {
+        m_store->SetString(key, std::string("v") + key);
+    }
+    m_store->SetInt("a2", 22);
+
+    const auto entries = m_store->Entries();
+    EXPECT_EQ(KeysOf(*m_store), (std::vector<std::string>{"B", "_", "a", "a2", "b", "\xc3\xa9"}));
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_FALSE(entries[0].isInt);
+    EXPECT_EQ(entries[0].text, "vB");
+    EXPECT_TRUE(entries[3].isInt);
+    EXPECT_EQ(entries[3].intValue, 22);
+    EXPECT_EQ(entries[3].text, "");
+}
+
+TEST_P(PreferencesStoreTest, NestedBatchesSeeTheirWritesAndKeepThemWhenDone) {
+    m_store->SetInt("Step", 1);
+    {
+        PreferencesBatch outer(*m_store);
+        m_store->SetString("BaseData", "10,20");
+        {
+            PreferencesBatch inner(*m_store);
+            m_store->SetInt("Step", 2);
+            m_store->DeleteKey("Gone");
+            EXPECT_EQ(m_store->GetString("BaseData"), "10,20");
+        }
+        m_store->SetString("Checkerboard", "1;2");
+        EXPECT_EQ(m_store->GetInt("Step"), 2);
+    }
+    EXPECT_EQ(m_store->GetInt("Step"), 2);
+    EXPECT_EQ(m_store->GetString("BaseData"), "10,20");
+    EXPECT_EQ(KeysOf(*m_store), (std::vector<std::string>{"BaseData", "Checkerboard", "Step"}));
+
+    PreferencesBatch again(*m_store);
+    m_store->SetInt("Step", 3);
+    EXPECT_EQ(m_store->GetInt("Step"), 3);
+}
+
+TEST_P(PreferencesStoreTest, DeleteAllInsideABatch) {
+    m_store->SetInt("keep", 1);
+    {
+        PreferencesBatch batch(*m_store);
+        m_store->DeleteAll();
+        m_store->SetInt("fresh", 2);
+    }
+    EXPECT_EQ(KeysOf(*m_store), std::vector<std::string>{"fresh"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PreferencesStoreTest,
+    testing::Values(
+        StoreKind{"Memory", [](const TempDir&) { return engine::MakeMemoryPreferences(); }},
+        StoreKind{"Sqlite", [](const TempDir& dir) { return OpenOrFail(dir / "prefs.sqlite3"); }}),
+    [](const testing::TestParamInfo<StoreKind>& param) { return std::string(param.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The SQLite store's file
+
+TEST(SqlitePreferencesTest, DataSurvivesCloseAndReopen) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    {
+        auto store = OpenOrFail(file);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Version", 1);
+        store->SetString("BaseData", "5,0,1");
+        store->SetInt("Removed", 9);
+        store->DeleteKey("Removed");
+        PreferencesBatch batch(*store);
+        store->SetString("Step", "30");
+    }
+    auto reopened = OpenOrFail(file);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("Version"), 1);
+    EXPECT_EQ(reopened->GetString("BaseData"), "5,0,1");
+    EXPECT_EQ(reopened->GetString("Step"), "30");
+    EXPECT_FALSE(reopened->HasKey("Removed"));
+}
+
+TEST(SqlitePreferencesTest, OpenCreatesMissingDirectories) {
+    TempDir dir;
+    const auto file = dir / "deep/er/prefs.sqlite3";
+    auto store = OpenOrFail(file);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("x", 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+TEST(SqlitePreferencesTest, SecondOpenWhileTheFirstLivesIsRefused) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    auto first = OpenOrFail(file);
+    ASSERT_NE(first, nullptr);
+    first->SetInt("owner", 1);
+
+    std::string error;
+    EXPECT_EQ(engine::OpenSqlitePreferences(file, &error), nullptr);
+    EXPECT_EQ(error, file.string() + " is in use by another running copy of the game");
+    EXPECT_EQ(first->GetInt("owner"), 1);
+
+    first.reset();
+    auto second = OpenOrFail(file);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetInt("owner"), 1);
+}
+
+TEST(SqlitePreferencesTest, AnotherProcessIsRefusedToo) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    auto first = OpenOrFail(file);
+    ASSERT_NE(first, nullptr);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        const bool refused = engine::OpenSqlitePreferences(file, &error) == nullptr &&
+                             error.find("is in use by another running copy") != std::string::npos;
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Writes a file that the store must refuse; answers its path.
+using DamageMaker = std::function<std::filesystem::path(const TempDir&)>;
+
+struct RefusedFileCase {
+    const char* name;
+    DamageMaker make;
+    const char* reason;
+};
+
+std::filesystem::path WriteGarbage(const TempDir& dir) {
+    const auto file = dir / "garbage.sqlite3";
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 200; ++i) {
+        out << "this is a saved game from somewhere else, not a database\n";
+    }
+    return file;
+}
+
+// A real store whose table pages were overwritten after it was closed.
+std::filesystem::path WriteDamagedDatabase(const TempDir& dir) {
+    const auto file = dir / "damaged.sqlite3";
+    {
+        auto store = OpenOrFail(file);
+        PreferencesBatch batch(*store);
+        for (int i = 0; i < 300; ++i) {
+            store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+        }
+    }
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(4096);
+    const std::string junk(4096 * 3, '\xff');
+    out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    return file;
+}
+
+class SqliteRefusedFileTest : public testing::TestWithParam<RefusedFileCase> {};
+
+TEST_P(SqliteRefusedFileTest, OpenFailsNamingTheFileAndTheReason) {
+    TempDir dir;
+    const auto file = GetParam().make(dir);
+    std::string error;
+    EXPECT_EQ(engine::OpenSqlitePreferences(file, &error), nullptr);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteRefusedFileTest,
+    testing::Values(RefusedFileCase{"Garbage", WriteGarbage, "not an SQLite database"},
+                    RefusedFileCase{"ShorterThanAPage",
+                                    [](const TempDir& dir) {
+                                        std::ofstream(dir / "short") << "x";
+                                        return dir / "short";
+                                    },
+                                    "not an SQLite database"},
+                    RefusedFileCase{"Damaged", WriteDamagedDatabase, "damaged"},
+                    RefusedFileCase{"Directory",
+                                    [](const TempDir& dir) {
+                                        std::filesystem::create_directory(dir / "dir.sqlite3");
+                                        return dir / "dir.sqlite3";
+                                    },
+                                    "Cannot open the preferences file"}),
+    [](const testing::TestParamInfo<RefusedFileCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// Runs `work` in a child process that ends abruptly (no destructors, no close), as a crash
+// would; answers the child's exit code.
+int RunAndVanish(const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(work());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST(SqlitePreferencesTest, CommittedWritesSurviveAnAbruptExitAndOpenBatchesDoNot) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    const int exitCode = RunAndVanish([&] {
+        std::string error;
+        auto store = engine::OpenSqlitePreferences(file, &error);
+        if (!store) {
+            return 2;
+        }
+        store->SetString("Single", "kept");
+        store->BeginBatch();
+        store->SetString("Committed", "kept");
+        store->BeginBatch();
+        store->SetInt("CommittedInner", 1);
+        store->EndBatch();
+        store->EndBatch();
+        store->BeginBatch();
+        store->SetString("Uncommitted", "lost");
+        store->BeginBatch();
+        store->SetString("Single", "overwritten in a lost batch");
+        store->EndBatch();
+        // The outer batch never ends: the process dies with it open.
+        store.release();
+        return 0;
+    });
+    ASSERT_EQ(exitCode, 0);
+
+    auto store = OpenOrFail(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("Single"), "kept");
+    EXPECT_EQ(store->GetString("Committed"), "kept");
+    EXPECT_EQ(store->GetInt("CommittedInner"), 1);
+    EXPECT_FALSE(store->HasKey("Uncommitted"));
+}
+
+TEST(SqlitePreferencesTest, FailedWriteIsLoggedAndTheStoreStaysUsable) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    // The child lowers its own file size limit, which makes writes fail as on a full disk.
+    const int exitCode = RunAndVanish([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        std::string error;
+        auto store = engine::OpenSqlitePreferences(file, &error);
+        if (!store) {
+            return 2;
+        }
+        store->SetInt("Before", 1);
+        LoggedErrors errors;
+        rlimit normal{};
+        ::getrlimit(RLIMIT_FSIZE, &normal);
+        rlimit tight = normal;
+        tight.rlim_cur = 256 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+
+        store->SetString("Huge", std::string(4 * 1024 * 1024, 'h'));
+        if (errors.lines.size() != 1 || errors.lines[0].find("\"Huge\"") == std::string::npos ||
+            errors.lines[0].find(file.string()) == std::string::npos) {
+            return 3;
+        }
+        {
+            PreferencesBatch batch(*store);
+            store->SetInt("InFailedBatch", 1);
+            store->SetString("HugeInBatch", std::string(4 * 1024 * 1024, 'b'));
+        }
+        if (errors.lines.size() < 2 || store->HasKey("Huge") || store->GetInt("Before") != 1) {
+            return 4;
+        }
+
+        ::setrlimit(RLIMIT_FSIZE, &normal);
+        const std::size_t errorsBefore = errors.lines.size();
+        store->SetInt("After", 2);
+        {
+            PreferencesBatch batch(*store);
+            store->SetInt("AfterBatch", 3);
+        }
+        if (errors.lines.size() != errorsBefore || store->GetInt("After") != 2) {
+            return 5;
+        }
+        store.reset();
+        return 0;
+    });
+    ASSERT_EQ(exitCode, 0);
+
+    auto store = OpenOrFail(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Before"), 1);
+    EXPECT_EQ(store->GetInt("After"), 2);
+    EXPECT_EQ(store->GetInt("AfterBatch"), 3);
+    EXPECT_FALSE(store->HasKey("Huge"));
+    EXPECT_FALSE(store->HasKey("HugeInBatch"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The process-wide store
+
+// Sets or clears one environment variable for a test and puts it back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* previous = std::getenv(name)) {
+            m_previous = previous;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_previous) {
+            ::setenv(m_name, m_previous->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_previous;
+};
+
+TEST(PreferencesTest, DefaultFileFollowsTheXdgDataHome) {
+    ScopedEnv home("HOME", "/home/player");
+    const std::filesystem::path fallback = "/home/player/.local/share/hexmerge/prefs.sqlite3";
+    const std::pair<const char*, std::filesystem::path> cases[] = {
+        {"/data/xdg", "/data/xdg/hexmerge/prefs.sqlite3"},
+        {"relative/xdg", fallback},
+        {"", fallback},
+        {nullptr, fallback},
+    };
+    for (const auto& [xdg, expected] : cases) {
+        ScopedEnv dataHome("XDG_DATA_HOME", xdg);
+        EXPECT_EQ(engine::Preferences::DefaultFile(), expected) << (xdg ? xdg : "(unset)");
+    }
+}
+
+TEST(PreferencesTest, InstanceIsTheInstalledStoreOrAFreshMemoryStore) {
+    auto installed = engine::MakeMemoryPreferences();
+    PreferencesStore* const address = installed.get();
+    engine::Preferences::Install(std::move(installed));
+    EXPECT_EQ(&engine::Preferences::Instance(), address);
+    engine::Preferences::Instance().SetInt("IsNewPlayer", 0);
+
+    engine::Preferences::Install(nullptr);
+    PreferencesStore& fresh = engine::Preferences::Instance();
+    EXPECT_FALSE(fresh.HasKey("IsNewPlayer"));
+    fresh.SetInt("IsNewPlayer", 0);
+    EXPECT_EQ(&engine::Preferences::Instance(), &fresh);
+    EXPECT_TRUE(engine::Preferences::Instance().HasKey("IsNewPlayer"));
+    engine::Preferences::Install(nullptr);
+}
+
+}  // namespace
