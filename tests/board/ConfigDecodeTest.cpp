@@ -80,9 +80,9 @@ struct BoolCase {
 
 TEST_F(AttributeTest, BoolIsFalseOnlyWhenAbsentZeroOrEmpty) {
     const std::vector<BoolCase> cases = {
-        {"", false},          {"f=\"0\"", false},   {"f=\"\"", false},
-        {"f=\"1\"", true},    {"f=\"false\"", true}, {"f=\"no\"", true},
-        {"f=\"00\"", true},   {"f=\" 0\"", true},    {"g=\"1\"", false},
+        {"", false},        {"f=\"0\"", false},    {"f=\"\"", false},
+        {"f=\"1\"", true},  {"f=\"false\"", true}, {"f=\"no\"", true},
+        {"f=\"00\"", true}, {"f=\" 0\"", true},    {"g=\"1\"", false},
     };
     for (const BoolCase& c : cases) {
         EXPECT_EQ(ExtendsXmlNode::GetBoolAttr(Element(c.attributes), "f"), c.expected)
@@ -114,17 +114,16 @@ TEST_F(AttributeTest, IntReadsDecimal32BitValues) {
 }
 
 TEST_F(AttributeTest, IntThatIsNotADecimal32BitIntegerIsAConfigError) {
-    const std::vector<std::string> bad = {"",    "abc", "1.5",  "12a",        "0x10",
-                                          "- 5", "+-5", "1e3",  "2147483648", "-2147483649"};
+    const std::vector<std::string> bad = {"",    "abc", "1.5", "12a",        "0x10",
+                                          "- 5", "+-5", "1e3", "2147483648", "-2147483649"};
     for (const std::string& text : bad) {
         const engine::XmlNode node = Element("n=\"" + text + "\"");
         try {
             ExtendsXmlNode::GetIntAttr(node, "n", m_reader);
             ADD_FAILURE() << "no error for \"" << text << "\"";
         } catch (const ConfigError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "Attrs.xml line 2: attribute n=\"" + text +
-                          "\" is not a decimal 32-bit integer");
+            EXPECT_EQ(std::string(error.what()), "Attrs.xml line 2: attribute n=\"" + text +
+                                                     "\" is not a decimal 32-bit integer");
         }
     }
 }
@@ -133,8 +132,8 @@ TEST_F(AttributeTest, FloatReadsPointSeparatedNumbers) {
     const std::vector<std::pair<std::string, float>> cases = {
         {"0.25", 0.25f}, {"1", 1.0f}, {"-0.5", -0.5f}, {" 2.5 ", 2.5f}, {"+.5", 0.5f}};
     for (const auto& [text, expected] : cases) {
-        EXPECT_FLOAT_EQ(
-            ExtendsXmlNode::GetFloatAttr(Element("p=\"" + text + "\""), "p", m_reader), expected)
+        EXPECT_FLOAT_EQ(ExtendsXmlNode::GetFloatAttr(Element("p=\"" + text + "\""), "p", m_reader),
+                        expected)
             << text;
     }
     EXPECT_EQ(ExtendsXmlNode::GetFloatAttr(Element(""), "p", m_reader), 0.0f);

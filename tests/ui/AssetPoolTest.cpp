@@ -72,10 +72,8 @@ TEST_F(AssetPoolTest, MissingSpriteIsRememberedWithoutLogAndNotRetried) {
     engine_test::TempDir root;
     engine::Resources::Instance().SetRoot(root.Path());
     int logged = 0;
-    const auto token =
-        engine::Log::Instance().OnMessage.Add([&](const std::string&, engine::LogKind) {
-            ++logged;
-        });
+    const auto token = engine::Log::Instance().OnMessage.Add(
+        [&](const std::string&, engine::LogKind) { ++logged; });
 
     const PieceData late = Row(PieceType::Stone, 1, "Stone/rock", "bg_stone");
     EXPECT_EQ(Pool().GetPieceIco(late), nullptr);
@@ -86,9 +84,9 @@ TEST_F(AssetPoolTest, MissingSpriteIsRememberedWithoutLogAndNotRetried) {
     // The images turn up afterwards; the loader would find them now, the pool does not look.
     const std::filesystem::path png =
         std::filesystem::path(HEXMERGE_TEST_RESOURCES) / "Texture_Game/Icon/Basics/b1.png";
-    for (const char* path : {"Texture_Game/Icon/Stone/rock.png",
-                             "Texture_Game/BackGround/bg_stone.png",
-                             "Texture_Game/Icon/Buff/trap.png"}) {
+    for (const char* path :
+         {"Texture_Game/Icon/Stone/rock.png", "Texture_Game/BackGround/bg_stone.png",
+          "Texture_Game/Icon/Buff/trap.png"}) {
         std::filesystem::create_directories((root.Path() / path).parent_path());
         std::filesystem::copy_file(png, root.Path() / path);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,15 @@ struct CaseName {
         return row.param.name;
     }
 };
+
+// Failure messages show a row by its name rather than as raw bytes.
+template <typename Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class TweenTest : public ::testing::Test {
 protected:

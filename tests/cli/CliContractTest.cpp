@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/CliRunner.h"
+
+namespace hexmerge {
+namespace {
+
+using testing::RunCli;
+using testing::TestArgs;
+
+TEST(CliContractTest, AScriptedSessionReportsTheStateThroughDump) {
+    const auto run = RunCli(TestArgs(), R"(# the first frame ran before this line
+dump
+
+frames 80
+dump
+show
+prefs
+quit
+dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto objects = run.Json();
+    ASSERT_EQ(objects.size(), 3u) << "nothing runs after quit";
+
+    const auto& first = objects[0];
+    EXPECT_EQ(first["loading"], true);
+    ASSERT_EQ(first["cells"].size(), 37u);
+    for (int tag = 1; tag <= 37; ++tag) {
+        EXPECT_EQ(first["cells"][tag - 1], nlohmann::json::parse("[" + std::to_string(tag) +
+                                                                  ",0,0,100,[]]"));
+    }
+    EXPECT_EQ(first["log"], nlohmann::json::parse(R"([["info","初始化广告"]])"));
+
+    const auto& second = objects[1];
+    EXPECT_EQ(second["loading"], false) << "the loading screen is gone after 80 frames";
+    EXPECT_TRUE(second["log"].empty()) << "log lines are reported once";
+    EXPECT_EQ(objects[2], nlohmann::json::object()) << "a fresh throw-away store is empty";
+
+    // The board in its hexagonal layout: the top cell, the centre row, the bottom cell.
+    const auto lines = run.OutLines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find("31 .") != std::string::npos; }),
+              lines.end());
+    const std::string board = run.out;
+    for (int tag = 1; tag <= 37; ++tag) {
+        EXPECT_NE(board.find(std::to_string(tag) + " ."), std::string::npos) << tag;
+    }
+}
+
+struct BadLine {
+    const char* script;
+    const char* message;
+};
+
+class CliBadLineTest : public ::testing::TestWithParam<BadLine> {};
+
+// A line that cannot be carried out stops the run with status 2 and names its line; what was
+// printed before it stays.
+TEST_P(CliBadLineTest, StopsWithTheLineNumberAndReason) {
+    const BadLine c = GetParam();
+    const auto run = RunCli(TestArgs(), std::string("dump\n\n# comment\n") + c.script + "\ndump\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.Json().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contract, CliBadLineTest,
+    ::testing::Values(BadLine{"bogus", "line 4: unknown command bogus"},
+                      BadLine{"tap 38", "line 4: unknown cell 38"},
+                      BadLine{"tap 0", "line 4: unknown cell 0"},
+                      BadLine{"tap x", "line 4: unknown cell x"},
+                      BadLine{"tap", "line 4: tap takes one argument"},
+                      BadLine{"press menu", "line 4: no control named menu is shown"},
+                      BadLine{"frames -1", "line 4: frames takes a count"},
+                      BadLine{"wait soon", "line 4: wait takes seconds"},
+                      BadLine{"dump now", "line 4: dump takes no argument"}));
+
+TEST(CliContractTest, SettleRunsUntilNothingAnimates) {
+    const auto run = RunCli(TestArgs(), "settle\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json().at(0)["loading"], false);
+}
+
+TEST(CliContractTest, PreferencesGivenOnTheCommandLineAreStoredBeforeStartUp) {
+    engine_test::TempDir dir;
+    const std::string file = (dir / "save.sqlite3").string();
+    const auto first = RunCli({"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", file, "--seed",
+                               "3", "--pref", "Name=hex, merge", "--pref-int", "Level=-4",
+                               "--pref", "Level=overwritten later", "--pref-int", "Level=9"},
+                              "prefs\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.Json().at(0), nlohmann::json::parse(R"({"Level":9,"Name":"hex, merge"})"));
+
+    const auto second = RunCli({"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", file}, "prefs\n");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.Json().at(0), first.Json().at(0)) << "the store is kept on disk";
+}
+
+TEST(CliContractTest, ABrokenTableStopsStartUpWithStatusOne) {
+    engine_test::TempDir dir;
+    std::filesystem::create_directories(dir / "Configer");
+    std::ofstream(dir / "Configer" / "Config.xml") << "<config><piece type=\"9\" id=\"1\"/></config>";
+    const auto run = RunCli({"--resources", dir.Path().string(), "--prefs", ":memory:"}, "dump\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Configer/Config.xml line 1"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
+struct BadOption {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class CliBadOptionTest : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(CliBadOptionTest, IsRefusedWithStatusTwo) {
+    const auto run = RunCli(GetParam().args, "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contract, CliBadOptionTest,
+    ::testing::Values(BadOption{{"--seed", "-1"}, "--seed takes a whole number"},
+                      BadOption{{"--dt", "0"}, "--dt takes seconds above 0"},
+                      BadOption{{"--pref", "novalue"}, "--pref takes KEY=VALUE"},
+                      BadOption{{"--pref-int", "n=4.5"}, "--pref-int n needs a whole number"},
+                      BadOption{{"--frobnicate", "1"}, "unknown option --frobnicate"},
+                      BadOption{{"--prefs"}, "--prefs needs a value"}));
+
+TEST(CliContractTest, HelpDescribesTheOptions) {
+    const auto run = RunCli({"--help"}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--resources", "--prefs", "--seed", "--dt", "--now", "--language",
+                               "--pref", "--pref-int"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace hexmerge
