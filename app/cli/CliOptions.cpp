@@ -49,7 +49,8 @@ std::string CliUsage(const std::string& program) {
            "  --pref-int KEY=N    store an integer preference before start-up (repeatable)\n"
            "  --help              this text\n"
            "commands (one a line; blank lines and lines starting with # are skipped):\n"
-           "  tap TAG | press NAME | frames N | settle | wait SECONDS | dump | show | prefs | quit\n";
+           "  tap TAG | press NAME | frames N | settle | wait SECONDS | dump | show | prefs | "
+           "quit\n";
 }
 
 std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string* error) {
@@ -62,7 +63,7 @@ std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string* er
         }
         if (i + 1 >= argc) {
             *error = option.rfind("--", 0) == 0 ? option + " needs a value"
-                                                 : "unknown argument " + option;
+                                                : "unknown argument " + option;
             return std::nullopt;
         }
         const std::string value = argv[++i];

@@ -220,3 +220,26 @@ void CliSession::Settle() {
 }
 
 }  // namespace hexmerge::cli
+
+namespace hexmerge::cli {
+
+int RunFromCommandLine(int argc, char** argv, const std::string& program, bool interactive) {
+    std::string error;
+    auto options = ParseCliOptions(argc, argv, &error);
+    if (!options) {
+        std::cerr << program << ": " << error << "\n" << CliUsage(program);
+        return 2;
+    }
+    if (options->help) {
+        std::cout << CliUsage(program);
+        return 0;
+    }
+    if (interactive) {
+        std::cout << program << ": tap a cell with \"tap TAG\", \"show\" draws the board, "
+                  << "\"quit\" ends.\n";
+    }
+    CliSession session(std::move(*options));
+    return session.Run(std::cin, std::cout, std::cerr, interactive);
+}
+
+}  // namespace hexmerge::cli

@@ -39,3 +39,11 @@ private:
 };
 
 }  // namespace hexmerge::cli
+
+namespace hexmerge::cli {
+
+// The whole of an executable's main: parses the options, prints help or an option error (status
+// 2), and runs a session on standard input.
+int RunFromCommandLine(int argc, char** argv, const std::string& program, bool interactive);
+
+}  // namespace hexmerge::cli

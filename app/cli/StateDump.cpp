@@ -15,11 +15,10 @@ namespace {
 
 // Cell positions: x in units of (sqrt 3 / 2) cell diameters, y in half diameters, y upward.
 constexpr std::array<std::array<int, 2>, 37> kCellPositions{{
-    {0, 0},   {0, -2},  {1, -1},  {1, 1},   {0, 2},   {-1, 1},  {-1, -1}, {0, -4},
-    {1, -3},  {-1, -3}, {2, -2},  {2, 0},   {2, 2},   {1, 3},   {0, 4},   {-1, 3},
-    {-2, 2},  {-2, 0},  {-2, -2}, {0, -6},  {1, -5},  {-1, -5}, {2, -4},  {-2, -4},
-    {3, -3},  {3, -1},  {3, 1},   {3, 3},   {2, 4},   {1, 5},   {0, 6},   {-1, 5},
-    {-2, 4},  {-3, 3},  {-3, 1},  {-3, -1}, {-3, -3},
+    {0, 0},  {0, -2},  {1, -1}, {1, 1},   {0, 2},  {-1, 1},  {-1, -1}, {0, -4}, {1, -3},  {-1, -3},
+    {2, -2}, {2, 0},   {2, 2},  {1, 3},   {0, 4},  {-1, 3},  {-2, 2},  {-2, 0}, {-2, -2}, {0, -6},
+    {1, -5}, {-1, -5}, {2, -4}, {-2, -4}, {3, -3}, {3, -1},  {3, 1},   {3, 3},  {2, 4},   {1, 5},
+    {0, 6},  {-1, 5},  {-2, 4}, {-3, 3},  {-3, 1}, {-3, -1}, {-3, -3},
 }};
 constexpr int kColumnWidth = 8;
 
@@ -33,13 +32,20 @@ const std::vector<Checker*>* BoardCells() {
 
 std::string KindLetter(PieceType type) {
     switch (type) {
-        case PieceType::Basics: return "B";
-        case PieceType::Animal: return "A";
-        case PieceType::Bird: return "W";
-        case PieceType::Tomb: return "T";
-        case PieceType::Stone: return "S";
-        case PieceType::Skill: return "*";
-        case PieceType::Special: return "X";
+        case PieceType::Basics:
+            return "B";
+        case PieceType::Animal:
+            return "A";
+        case PieceType::Bird:
+            return "W";
+        case PieceType::Tomb:
+            return "T";
+        case PieceType::Stone:
+            return "S";
+        case PieceType::Skill:
+            return "*";
+        case PieceType::Special:
+            return "X";
     }
     return "?";
 }
@@ -60,8 +66,8 @@ std::string CellCode(const Checker& cell) {
 nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
     const Main* main = Main::Instance;
-    state["loading"] = main != nullptr && main->m_loading != nullptr &&
-                       main->m_loading->activeInHierarchy();
+    state["loading"] =
+        main != nullptr && main->m_loading != nullptr && main->m_loading->activeInHierarchy();
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     if (const auto* board = BoardCells()) {
         for (const Checker* cell : *board) {

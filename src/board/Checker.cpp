@@ -62,7 +62,8 @@ void Checker::SetPiece(const PieceData* pieceData, int dataIndex) {
 }
 
 void Checker::SetSaveData(const SaveCheckerData& saveData) {
-    m_pieceData = saveData.m_pieceId != 0 ? Data::Instance().GetPieceData(saveData.m_pieceId) : nullptr;
+    m_pieceData =
+        saveData.m_pieceId != 0 ? Data::Instance().GetPieceData(saveData.m_pieceId) : nullptr;
     m_dataIndex = saveData.m_dataIndex;
     SetScoreCoefficient(saveData.m_scoreCoefficient);
     UpdateShow();

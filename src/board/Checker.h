@@ -25,7 +25,9 @@ public:
     static inline int s_name_index = 0;
 
     // Direction i points at i x 60 degrees - 90 degrees; the opposite of i is (i + 3) mod 6.
-    static constexpr int Opposite(int direction) { return direction < 3 ? direction + 3 : direction - 3; }
+    static constexpr int Opposite(int direction) {
+        return direction < 3 ? direction + 3 : direction - 3;
+    }
 
     Checker() = default;
     // A copy keeps the template's widgets (remapped into the copy) and starts as an empty cell.

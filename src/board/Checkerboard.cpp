@@ -54,8 +54,8 @@ std::vector<Checker*> Checkerboard::CreateMissingNeighbors(Checker* source) {
 }
 
 Checker* Checkerboard::CreateNeighbor(Checker* source, int direction) {
-    engine::GameObject* object =
-        engine::GameObject::Instantiate(m_checkerSource->gameObject(), source->gameObject().parent());
+    engine::GameObject* object = engine::GameObject::Instantiate(m_checkerSource->gameObject(),
+                                                                 source->gameObject().parent());
     object->SetLocalPosition(source->gameObject().localPosition());
     Checker* copy = object->GetComponent<Checker>();
     Link(source, copy, direction);
@@ -88,7 +88,8 @@ std::vector<Checker*> Checkerboard::GetContinuChckerList(Checker* checker) const
     return group;
 }
 
-void Checkerboard::GetContinuChckerList(std::vector<Checker*>& sameChckerList, int startIndex) const {
+void Checkerboard::GetContinuChckerList(std::vector<Checker*>& sameChckerList,
+                                        int startIndex) const {
     std::size_t scanStart = static_cast<std::size_t>(std::max(startIndex, 0));
     while (scanStart < sameChckerList.size()) {
         const std::size_t noted = sameChckerList.size();

@@ -19,9 +19,8 @@ std::shared_ptr<engine::ManualClock> s_clock;
 }
 
 Main* GameBoot::Boot(BootOptions options) {
-    engine::Resources::Instance().SetRoot(options.resources.empty()
-                                              ? engine::Resources::FindDefaultRoot()
-                                              : options.resources);
+    engine::Resources::Instance().SetRoot(
+        options.resources.empty() ? engine::Resources::FindDefaultRoot() : options.resources);
     engine::Preferences::Install(options.prefs ? std::move(options.prefs)
                                                : engine::MakeMemoryPreferences());
     if (options.seed) {

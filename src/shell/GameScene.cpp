@@ -20,7 +20,8 @@ constexpr engine::Color kLoadingBackground{0.12f, 0.16f, 0.22f, 1};
 engine::GameObject* BuildRulesController() {
     auto* object = engine::GameObject::Create("GameLogic");
     object->SetSize({engine::kLayoutWidth, engine::kLayoutWidth});
-    Checker* centre = BuildCheckerObject(object, "Checker", static_cast<float>(Checker::s_diameter));
+    Checker* centre =
+        BuildCheckerObject(object, "Checker", static_cast<float>(Checker::s_diameter));
     centre->gameObject().SetLocalPosition(kBoardCentre);
     auto* board = object->AddComponent<Checkerboard>();
     board->m_checkerSource = centre;

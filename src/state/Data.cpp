@@ -48,7 +48,8 @@ void Data::Init() {
 void Data::RequireNamedRows() const {
     for (int id : {601, 603, 604, 605, 606, 607, 608}) {
         if (GetPieceData(id) == nullptr) {
-            throw ConfigError("Configer/Config: the piece table has no piece " + std::to_string(id));
+            throw ConfigError("Configer/Config: the piece table has no piece " +
+                              std::to_string(id));
         }
     }
     GetPieceData(PieceType::Tomb, 1);

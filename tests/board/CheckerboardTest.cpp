@@ -103,7 +103,8 @@ TEST_F(CheckerboardTest, NeighbourLinksAreSymmetricAndMatchDistances) {
             if (a == b) {
                 continue;
             }
-            const engine::Vec3 d = a->gameObject().localPosition() - b->gameObject().localPosition();
+            const engine::Vec3 d =
+                a->gameObject().localPosition() - b->gameObject().localPosition();
             const bool adjacent = std::abs(d.Length() - Checker::s_diameter) < 0.5f;
             int direction = -1;
             for (int i = 0; i < 6; ++i) {
@@ -253,8 +254,8 @@ TEST_F(CheckerboardTest, TapOnACellRaisesItsClickWithTheCell) {
     Cell(17).OnClick.Add([&tapped](Checker* c) { tapped = c; });
     EXPECT_TRUE(Cell(17).gameObject().GetComponent<engine::Button>()->Tap());
     EXPECT_EQ(tapped, &Cell(17));
-    EXPECT_FLOAT_EQ(Cell(17).gameObject().GetComponent<engine::Image>()->alphaHitTestMinimumThreshold,
-                    0.1f);
+    EXPECT_FLOAT_EQ(
+        Cell(17).gameObject().GetComponent<engine::Image>()->alphaHitTestMinimumThreshold, 0.1f);
 }
 
 }  // namespace

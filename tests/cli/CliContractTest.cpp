@@ -30,8 +30,8 @@ dump
     EXPECT_EQ(first["loading"], true);
     ASSERT_EQ(first["cells"].size(), 37u);
     for (int tag = 1; tag <= 37; ++tag) {
-        EXPECT_EQ(first["cells"][tag - 1], nlohmann::json::parse("[" + std::to_string(tag) +
-                                                                  ",0,0,100,[]]"));
+        EXPECT_EQ(first["cells"][tag - 1],
+                  nlohmann::json::parse("[" + std::to_string(tag) + ",0,0,100,[]]"));
     }
     EXPECT_EQ(first["log"], nlohmann::json::parse(R"([["info","初始化广告"]])"));
 
@@ -42,9 +42,10 @@ dump
 
     // The board in its hexagonal layout: the top cell, the centre row, the bottom cell.
     const auto lines = run.OutLines();
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.find("31 .") != std::string::npos; }),
-              lines.end());
+    EXPECT_NE(
+        std::find_if(lines.begin(), lines.end(),
+                     [](const std::string& l) { return l.find("31 .") != std::string::npos; }),
+        lines.end());
     const std::string board = run.out;
     for (int tag = 1; tag <= 37; ++tag) {
         EXPECT_NE(board.find(std::to_string(tag) + " ."), std::string::npos) << tag;
@@ -68,17 +69,17 @@ TEST_P(CliBadLineTest, StopsWithTheLineNumberAndReason) {
     EXPECT_EQ(run.Json().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contract, CliBadLineTest,
-    ::testing::Values(BadLine{"bogus", "line 4: unknown command bogus"},
-                      BadLine{"tap 38", "line 4: unknown cell 38"},
-                      BadLine{"tap 0", "line 4: unknown cell 0"},
-                      BadLine{"tap x", "line 4: unknown cell x"},
-                      BadLine{"tap", "line 4: tap takes one argument"},
-                      BadLine{"press menu", "line 4: no control named menu is shown"},
-                      BadLine{"frames -1", "line 4: frames takes a count"},
-                      BadLine{"wait soon", "line 4: wait takes seconds"},
-                      BadLine{"dump now", "line 4: dump takes no argument"}));
+INSTANTIATE_TEST_SUITE_P(Contract, CliBadLineTest,
+                         ::testing::Values(BadLine{"bogus", "line 4: unknown command bogus"},
+                                           BadLine{"tap 38", "line 4: unknown cell 38"},
+                                           BadLine{"tap 0", "line 4: unknown cell 0"},
+                                           BadLine{"tap x", "line 4: unknown cell x"},
+                                           BadLine{"tap", "line 4: tap takes one argument"},
+                                           BadLine{"press menu",
+                                                   "line 4: no control named menu is shown"},
+                                           BadLine{"frames -1", "line 4: frames takes a count"},
+                                           BadLine{"wait soon", "line 4: wait takes seconds"},
+                                           BadLine{"dump now", "line 4: dump takes no argument"}));
 
 TEST(CliContractTest, SettleRunsUntilNothingAnimates) {
     const auto run = RunCli(TestArgs(), "settle\ndump\n");
@@ -90,13 +91,14 @@ TEST(CliContractTest, PreferencesGivenOnTheCommandLineAreStoredBeforeStartUp) {
     engine_test::TempDir dir;
     const std::string file = (dir / "save.sqlite3").string();
     const auto first = RunCli({"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", file, "--seed",
-                               "3", "--pref", "Name=hex, merge", "--pref-int", "Level=-4",
-                               "--pref", "Level=overwritten later", "--pref-int", "Level=9"},
+                               "3", "--pref", "Name=hex, merge", "--pref-int", "Level=-4", "--pref",
+                               "Level=overwritten later", "--pref-int", "Level=9"},
                               "prefs\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.Json().at(0), nlohmann::json::parse(R"({"Level":9,"Name":"hex, merge"})"));
 
-    const auto second = RunCli({"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", file}, "prefs\n");
+    const auto second =
+        RunCli({"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", file}, "prefs\n");
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.Json().at(0), first.Json().at(0)) << "the store is kept on disk";
 }
@@ -104,7 +106,8 @@ TEST(CliContractTest, PreferencesGivenOnTheCommandLineAreStoredBeforeStartUp) {
 TEST(CliContractTest, ABrokenTableStopsStartUpWithStatusOne) {
     engine_test::TempDir dir;
     std::filesystem::create_directories(dir / "Configer");
-    std::ofstream(dir / "Configer" / "Config.xml") << "<config><piece type=\"9\" id=\"1\"/></config>";
+    std::ofstream(dir / "Configer" / "Config.xml")
+        << "<config><piece type=\"9\" id=\"1\"/></config>";
     const auto run = RunCli({"--resources", dir.Path().string(), "--prefs", ":memory:"}, "dump\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Configer/Config.xml line 1"), std::string::npos) << run.err;

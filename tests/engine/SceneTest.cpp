@@ -19,8 +19,8 @@ class Recorder : public engine::ComponentOf<Recorder> {
 public:
     explicit Recorder(std::string name = "r") : m_name(std::move(name)) {}
     std::string m_name;
-    GameObject* m_target = nullptr;    // a reference that copying must remap
-    Recorder* m_partner = nullptr;     // a component reference that copying must remap
+    GameObject* m_target = nullptr;  // a reference that copying must remap
+    Recorder* m_partner = nullptr;   // a component reference that copying must remap
     GameObject* m_seenInAwake = nullptr;
 
     void RemapReferences(const engine::CloneMap& map) override {

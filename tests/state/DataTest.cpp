@@ -58,9 +58,8 @@ TEST_F(DataTest, SettersStoreThenFireOnEveryWrite) {
     std::vector<std::string> seen;
     Store().OnScoreChange.Add([&] { seen.push_back("score " + std::to_string(Store().m_score)); });
     Store().OnClockChange.Add([&] { seen.push_back("watch " + std::to_string(Store().m_watch)); });
-    Store().OnReadyCheckerChange.Add([&] {
-        seen.push_back(std::string("ready ") + (Store().m_readyPiece ? "set" : "none"));
-    });
+    Store().OnReadyCheckerChange.Add(
+        [&] { seen.push_back(std::string("ready ") + (Store().m_readyPiece ? "set" : "none")); });
     Store().OnNewCheckerChange.Add([&] { seen.push_back("new"); });
     Store().OnSaveCheckerChange.Add([&] { seen.push_back("save"); });
 
@@ -89,12 +88,11 @@ TEST_F(DataTest, LibraryCountsAndTheirEvents) {
     Store().RemoveLibPiece(606);  // absent: the same
     Store().AddLibPiece(607, 1);
     Store().AddLibPiece(605, -1);
-    EXPECT_EQ(fired, (std::vector<std::pair<int, int>>{{605, 2}, {605, 1}, {605, 0}, {607, 1},
-                                                       {605, -1}}));
+    EXPECT_EQ(fired, (std::vector<std::pair<int, int>>{
+                         {605, 2}, {605, 1}, {605, 0}, {607, 1}, {605, -1}}));
     EXPECT_EQ(Store().GetLibPieceNum(605), -1);
     EXPECT_EQ(Store().GetLibPieceNum(606), 0);
-    EXPECT_EQ(Store().m_pieceLibDic,
-              (std::vector<std::pair<int, int>>{{605, -1}, {607, 1}}))
+    EXPECT_EQ(Store().m_pieceLibDic, (std::vector<std::pair<int, int>>{{605, -1}, {607, 1}}))
         << "the library keeps insertion order and entries that reach 0";
 }
 

@@ -71,8 +71,9 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& sc
 
 // The options every scripted test starts from: the test tables, a throw-away store, fixed seed.
 inline std::vector<std::string> TestArgs(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", ":memory:",
-                                  "--seed", "11", "--now", "1800000000"};
+    std::vector<std::string> args{
+        "--resources", HEXMERGE_TEST_RESOURCES, "--prefs", ":memory:", "--seed", "11", "--now",
+        "1800000000"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }

@@ -132,7 +132,8 @@ float GameObject::lossyScale() const {
 }
 
 Vec3 GameObject::AnchorWorldPosition() const {
-    const Vec2 parentSize = m_parent != nullptr ? m_parent->m_size : Vec2{kLayoutWidth, kLayoutHeight};
+    const Vec2 parentSize =
+        m_parent != nullptr ? m_parent->m_size : Vec2{kLayoutWidth, kLayoutHeight};
     const Vec3 offset{(m_anchor.x - 0.5f) * parentSize.x, (m_anchor.y - 0.5f) * parentSize.y, 0};
     if (m_parent == nullptr) {
         return offset / kLayoutUnitsPerWorldUnit;

@@ -6,7 +6,8 @@ namespace engine {
 
 void Image::SetNativeSize() {
     if (sprite != nullptr && sprite->width > 0 && sprite->height > 0) {
-        gameObject().SetSize({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
+        gameObject().SetSize(
+            {static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
     }
 }
 
