@@ -15,8 +15,11 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Widgets.h"
 #include "rules/GameLogic.h"
+#include "save/SaveFile.h"
 #include "shell/GameBoot.h"
 #include "shell/Main.h"
+#include "ui/PieceLibIcon.h"
+#include "ui/UI.h"
 
 namespace hexmerge::cli {
 namespace {
@@ -45,7 +48,30 @@ std::unique_ptr<engine::PreferencesStore> OpenStore(const std::string& prefs, st
     }
     const std::filesystem::path file =
         prefs.empty() ? engine::Preferences::DefaultFile() : std::filesystem::path(prefs);
-    return engine::OpenSqlitePreferences(file, error);
+    return SaveFile::Open(file, error);
+}
+
+// The screen controls a player can press, by their names in the driver's contract.
+engine::Button* FindControl(const std::string& name) {
+    const UI* ui = UI::Instance;
+    if (ui == nullptr) {
+        return nullptr;
+    }
+    auto buttonOf = [](const engine::Component* c) -> engine::Button* {
+        return c != nullptr ? c->gameObject().GetComponent<engine::Button>() : nullptr;
+    };
+    if (name == "new") {
+        return buttonOf(ui->m_newChecker);
+    }
+    if (name == "save") {
+        return buttonOf(ui->m_saveChecker);
+    }
+    if (name.size() == 4 && name.rfind("lib", 0) == 0 && name[3] >= '0' && name[3] <= '3') {
+        const std::size_t index = static_cast<std::size_t>(name[3] - '0');
+        return index < ui->m_libCheckerList.size() ? buttonOf(ui->m_libCheckerList[index])
+                                                   : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -151,7 +177,11 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
             throw LineError{"cell " + text + " is not shown"};
         }
     } else if (command == "press") {
-        throw LineError{"no control named " + argument() + " is shown"};
+        const std::string& name = argument();
+        engine::Button* button = FindControl(name);
+        if (button == nullptr || !button->Tap()) {
+            throw LineError{"no control named " + name + " is shown"};
+        }
     } else if (command == "frames") {
         long count = 0;
         const std::string& text = argument();

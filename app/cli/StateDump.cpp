@@ -9,6 +9,8 @@
 #include "rules/GameLogic.h"
 #include "shell/Main.h"
 #include "skills/IBuff.h"
+#include "state/Data.h"
+#include "state/Data_Statis.h"
 
 namespace hexmerge::cli {
 namespace {
@@ -61,6 +63,46 @@ std::string CellCode(const Checker& cell) {
     return KindLetter(piece.m_type) + std::to_string(piece.m_lv);
 }
 
+int IdOf(const PieceData* piece) {
+    return piece != nullptr ? piece->m_id : 0;
+}
+
+nlohmann::ordered_json Pairs(const std::vector<std::pair<int, std::int32_t>>& pairs) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& [id, count] : pairs) {
+        list.push_back({id, count});
+    }
+    return list;
+}
+
+nlohmann::ordered_json DumpStats() {
+    const Data_Statis& statis = Data_Statis::Instance();
+    nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+    stats["lookAdvert"] = statis.m_lookAdvertNum;
+    stats["useStep"] = statis.m_useStepNum;
+    stats["fitCheck"] = statis.m_fitCheckNum;
+    stats["newPieces"] = Pairs(statis.m_creatNewPieceDic);
+    stats["evolution"] = Pairs(statis.m_evolutionPieceDic);
+    stats["castSkill"] = Pairs(statis.m_castSkillDic);
+    return stats;
+}
+
+void DumpStore(nlohmann::ordered_json& state) {
+    const Data& data = Data::Instance();
+    state["score"] = data.m_score;
+    state["step"] = data.m_step;
+    state["watch"] = data.m_watch;
+    state["newPiece"] = IdOf(data.m_newPiece);
+    state["savePiece"] = IdOf(data.m_savePiece);
+    state["readyPiece"] = IdOf(data.m_readyPiece);
+    state["libPiece"] = IdOf(data.m_libPiece);
+    nlohmann::ordered_json lib = nlohmann::ordered_json::array();
+    for (const auto& [id, count] : data.m_pieceLibDic) {
+        lib.push_back({id, count});
+    }
+    state["lib"] = lib;
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
@@ -68,6 +110,12 @@ nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
     const Main* main = Main::Instance;
     state["loading"] =
         main != nullptr && main->m_loading != nullptr && main->m_loading->activeInHierarchy();
+    const bool entered = main != nullptr && main->Entered();
+    if (entered) {
+        state["handleEnable"] = main->m_gameLogic->m_handleEnable;
+        state["stepNum"] = main->m_gameLogic->m_stepNum;
+        DumpStore(state);
+    }
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     if (const auto* board = BoardCells()) {
         for (const Checker* cell : *board) {
@@ -80,6 +128,12 @@ nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
         }
     }
     state["cells"] = cells;
+    if (entered) {
+        state["stats"] = DumpStats();
+    }
+    if (entered) {
+        state["stats"] = DumpStats();
+    }
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     for (const LogLine& line : log) {
         lines.push_back({line.error ? "error" : "info", line.text});

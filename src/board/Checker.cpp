@@ -1,7 +1,10 @@
 #include "board/Checker.h"
 
+#include <utility>
+
 #include "board/PieceData.h"
 #include "save/SaveCheckerData.h"
+#include "skills/BuffManager.h"
 #include "skills/IBuff.h"
 #include "state/Data.h"
 #include "ui/AssetPool.h"
@@ -55,6 +58,7 @@ void Checker::SetPiece(const PieceData* pieceData, int dataIndex) {
         if (dataIndex > 0) {
             m_dataIndex = dataIndex;
         }
+        BuffManager::Instance().TrigBuff(this, BuffTriggerType::SetPiece);
     } else {
         m_dataIndex = 0;
     }
@@ -66,6 +70,10 @@ void Checker::SetSaveData(const SaveCheckerData& saveData) {
         saveData.m_pieceId != 0 ? Data::Instance().GetPieceData(saveData.m_pieceId) : nullptr;
     m_dataIndex = saveData.m_dataIndex;
     SetScoreCoefficient(saveData.m_scoreCoefficient);
+    for (int buffId : saveData.m_buffIdList) {
+        AppendBuff(BuffManager::Instance().CreatBuff(this, buffId));
+    }
+    // A restore only puts the buffs back; none of them acts.
     UpdateShow();
 }
 
@@ -111,6 +119,28 @@ bool Checker::HasBuff(int buffId) const {
         }
     }
     return false;
+}
+
+void Checker::AddBuff(int buffId) {
+    if (!AppendBuff(BuffManager::Instance().CreatBuff(this, buffId))) {
+        return;
+    }
+    UpdateShow();
+    if (!m_buffIco.empty() && m_piece != nullptr) {
+        ScaleChange::ChangeOne(m_piece, 0, 1);
+    }
+}
+
+bool Checker::AppendBuff(std::shared_ptr<IBuff> buff) {
+    if (!buff) {
+        return false;
+    }
+    // The icon of the buff added last is the one shown.
+    if (!buff->m_buffIco.empty()) {
+        m_buffIco = buff->m_buffIco;
+    }
+    m_buffList.push_back(std::move(buff));
+    return true;
 }
 
 void Checker::RemoveBuff(const std::shared_ptr<IBuff>& buff) {

@@ -53,6 +53,8 @@ public:
     void AddScoreCoefficient(int addNum, std::function<void()> completeCallback);
     bool MoveEnable(bool birdsFlyEnable) const;
     bool HasBuff(int buffId) const;
+    // Attaches a new buff of `buffId`; an id without a buff class changes nothing.
+    void AddBuff(int buffId);
     void RemoveBuff(const std::shared_ptr<IBuff>& buff);
     void UpdateShow();
     void Clear();
@@ -66,6 +68,9 @@ protected:
     void OnEnable() override;
 
 private:
+    // Appends `buff` and takes over its icon; false when there is no buff.
+    bool AppendBuff(std::shared_ptr<IBuff> buff);
+
     bool m_tapWired = false;
 };
 

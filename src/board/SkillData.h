@@ -11,6 +11,10 @@ public:
     std::string m_name;
     int m_selectTipsId = 0;    // shown when an item with this skill becomes the current piece
     int m_castFailTipsId = 0;  // shown when a cast of this skill fails
+
+    // The two texts, read from the text table on every call.
+    std::string m_SelectTips() const;
+    std::string m_CastFailTips() const;
 };
 
 }  // namespace hexmerge

@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/ads/AdClient.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
@@ -31,8 +33,10 @@ void Engine::SetFrontEnd(FrontEnd* frontEnd) {
 void Engine::ResetAll() {
     RoutineScheduler::Reset();
     Scene::Reset();
+    Audio::Reset();
     Resources::Instance().ClearCache();
     Log::Instance().Reset();
+    AdClient::Instance().Reset();
     Time::Reset();
 }
 

@@ -10,8 +10,15 @@
 #include "engine/time/Time.h"
 #include "shell/GameScene.h"
 #include "shell/Main.h"
+#include "skills/SkillManager.h"
 #include "state/Data.h"
+#include "state/Data_RandomPiece.h"
+#include "state/Data_Statis.h"
+#include "tables/Data_Constant.h"
+#include "tables/Data_Drop.h"
+#include "tables/Data_Language.h"
 #include "ui/AssetPool.h"
+#include "ui/UIFilter.h"
 
 namespace hexmerge {
 namespace {
@@ -52,7 +59,14 @@ void GameBoot::Shutdown() {
     engine::Engine::ResetAll();
     Data::ResetInstance();
     Data_Skill::ResetInstance();
+    Data_Constant::ResetInstance();
+    Data_RandomPiece::ResetInstance();
+    Data_Drop::ResetInstance();
+    Data_Language::ResetInstance();
+    Data_Statis::ResetInstance();
+    SkillManager::ResetInstance();
     AssetPool::Reset();
+    UIFilter::Reset();
     Checker::s_name_index = 0;
     engine::Preferences::Install(nullptr);
     engine::LocalTime::Install(nullptr);

@@ -9,6 +9,7 @@
 #include "engine/scene/Widgets.h"
 #include "rules/GameLogic.h"
 #include "shell/Main.h"
+#include "ui/PieceLibIcon.h"
 #include "ui/UI.h"
 
 namespace hexmerge {
@@ -19,6 +20,7 @@ constexpr engine::Color kLoadingBackground{0.12f, 0.16f, 0.22f, 1};
 
 engine::GameObject* BuildRulesController() {
     auto* object = engine::GameObject::Create("GameLogic");
+    object->SetActive(false);  // wakes when the game is entered
     object->SetSize({engine::kLayoutWidth, engine::kLayoutWidth});
     Checker* centre =
         BuildCheckerObject(object, "Checker", static_cast<float>(Checker::s_diameter));
@@ -29,10 +31,77 @@ engine::GameObject* BuildRulesController() {
     return object;
 }
 
+// Layout of the portrait screen (layout units, origin at the centre, y upward). The bar and the
+// stored piece are placed for an open advert banner; the screen moves them down while it is closed.
+constexpr engine::Vec3 kScoreAt{0, 860, 0};
+constexpr engine::Vec3 kStepAt{-380, 860, 0};
+constexpr engine::Vec3 kWatchAt{380, 860, 0};
+constexpr engine::Vec3 kNewCheckerAt{-100, 660, 0};
+constexpr engine::Vec3 kSaveRootAt{160, 830, 0};
+constexpr engine::Vec3 kPieceLibAt{0, -650, 0};
+constexpr float kNewCheckerSize = 180;
+constexpr float kSaveCheckerSize = 150;
+constexpr float kLibIconSpacing = 220;
+constexpr float kLibIconSize = 150;
+// The bar's items, in the order that fixes each one's reward amount: trap, watch, bomb, refresh.
+constexpr int kLibItems[] = {605, 606, 607, 608};
+constexpr engine::Color kScreenText{1, 1, 1, 1};
+
+engine::Text* AddLabel(engine::GameObject* parent, const char* name, engine::Vec3 at,
+                       int fontSize) {
+    auto* object = engine::GameObject::Create(name, parent);
+    object->SetLocalPosition(at);
+    object->SetSize({300, 80});
+    auto* text = object->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->color = kScreenText;
+    object->AddComponent<engine::Outline>();
+    return text;
+}
+
+engine::GameObject* BuildLibIcon(engine::GameObject* bar, int index, int pieceId) {
+    auto* icon = engine::GameObject::Create("LibIcon" + std::to_string(index), bar);
+    icon->SetLocalPosition({(static_cast<float>(index) - 1.5f) * kLibIconSpacing, 0, 0});
+    icon->SetSize({kLibIconSize, kLibIconSize});
+    auto* frame = icon->AddComponent<engine::Image>();
+    frame->sprite = engine::Resources::Instance().LoadSprite("Texture_Game/UI/LibSlot");
+    icon->AddComponent<engine::Button>();
+    auto* picture = engine::GameObject::Create("Ico", icon);
+    picture->SetSize({kLibIconSize * 0.7f, kLibIconSize * 0.7f});
+    auto* image = picture->AddComponent<engine::Image>();
+    engine::Text* count = AddLabel(icon, "Num", {50, -50, 0}, 32);
+    icon->AddComponent<PieceLibIcon>(image, count, pieceId);
+    return icon;
+}
+
 engine::GameObject* BuildMainScreen() {
     auto* object = engine::GameObject::Create("UI");
+    object->SetActive(false);  // wakes when the game is entered, after the store is read
     object->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
-    object->AddComponent<UI>();
+    UIWidgets widgets;
+    widgets.score = AddLabel(object, "Score", kScoreAt, 64);
+    widgets.step = AddLabel(object, "Step", kStepAt, 40);
+    widgets.watchGroup = engine::GameObject::Create("Watch", object);
+    widgets.watchGroup->SetLocalPosition(kWatchAt);
+    widgets.watch = AddLabel(widgets.watchGroup, "WatchNum", {0, 0, 0}, 40);
+
+    widgets.newChecker = BuildCheckerObject(object, "NewChecker", kNewCheckerSize);
+    widgets.newChecker->gameObject().SetLocalPosition(kNewCheckerAt);
+    widgets.readyChecker = BuildCheckerObject(object, "ReadyChecker", kNewCheckerSize);
+    widgets.readyChecker->gameObject().SetLocalPosition(kNewCheckerAt);
+    widgets.readyChecker->gameObject().SetActive(false);
+    auto* saveRoot = engine::GameObject::Create("SaveCheckerRoot", object);
+    saveRoot->SetLocalPosition(kSaveRootAt);
+    saveRoot->SetSize({kSaveCheckerSize, kSaveCheckerSize});
+    widgets.saveChecker = BuildCheckerObject(saveRoot, "SaveChecker", kSaveCheckerSize);
+
+    widgets.pieceLib = engine::GameObject::Create("PieceLib", object);
+    widgets.pieceLib->SetLocalPosition(kPieceLibAt);
+    widgets.pieceLib->SetSize({4 * kLibIconSpacing, kLibIconSize});
+    for (int i = 0; i < 4; ++i) {
+        BuildLibIcon(widgets.pieceLib, i, kLibItems[i]);
+    }
+    object->AddComponent<UI>(widgets);
     return object;
 }
 

@@ -47,6 +47,7 @@ void Main::EnterGame() {
     m_gameLogic->gameObject().SetActive(true);
     m_ui->gameObject().SetActive(true);
     engine::Log::Info("初始化广告");
+    m_ui->SetAbsEnable(false);
     m_gameLogic->Init();
     m_entered = true;
     StartRoutine(FadeLoading(m_loading->GetComponent<engine::CanvasGroup>(), m_loading));

@@ -7,20 +7,23 @@ namespace hexmerge {
 class Checker;
 
 enum class BuffTriggerType : int {
-    AfterFitCheck = 1,
-    SetPiece = 2,
+    AfterFitCheck = 1,  // the cell was taken from the merge-check queue
+    SetPiece = 2,       // a piece was set on the cell
 };
 
-// An effect attached to a board cell rather than to its piece.
+// An effect attached to a board cell rather than to its piece: it stays when the piece changes
+// or leaves, and acts whenever its trigger fires on the cell.
 class IBuff {
 public:
     IBuff(int id, Checker* checker) : m_id(id), m_checker(checker) {}
     virtual ~IBuff() = default;
+    IBuff(const IBuff&) = delete;
+    IBuff& operator=(const IBuff&) = delete;
 
     int m_id;
     BuffTriggerType m_triggerType = BuffTriggerType::SetPiece;
-    Checker* m_checker;
-    std::string m_buffIco;  // empty: the buff shows no icon
+    Checker* m_checker;     // null once the buff has left its cell
+    std::string m_buffIco;  // shown by the cell while it is empty; empty: the buff has no icon
 
     // Runs the effect; answers whether the buff stays on its cell.
     virtual bool OnTrig() = 0;

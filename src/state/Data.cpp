@@ -1,11 +1,22 @@
 #include "state/Data.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "board/ConfigDecode.h"
 #include "board/ConfigError.h"
 #include "board/Data_Skill.h"
 #include "board/PieceData.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "save/DataSaver.h"
+#include "shell/Main.h"
+#include "state/Data_RandomPiece.h"
+#include "state/Data_Statis.h"
+#include "tables/Data_Constant.h"
+#include "tables/Data_Drop.h"
+#include "tables/Data_Language.h"
 
 namespace hexmerge {
 namespace {
@@ -34,13 +45,39 @@ void Data::ResetInstance() {
     Slot().reset();
 }
 
+// The weights look pieces up by id, so they follow the piece table.
 void Data::Init() {
     ConfigDecode config;
     m_rows = std::move(config.m_rows);
     m_checkerDataLib = std::move(config.m_pieceDataDic);
     m_pieceDataDic = std::move(config.m_pieceDataDic2);
-    Data_Skill::Instance().Init(std::move(config.m_skillDataList));
     RequireNamedRows();
+    Data_Constant::Instance().Init();
+    Data_RandomPiece::Instance().Init();
+    Data_Drop::Instance().Init();
+    Data_Language::Instance().Init(Main::Instance != nullptr ? Main::Instance->m_languageId : 1);
+    Data_Skill::Instance().Init(std::move(config.m_skillDataList));
+    // A save of another format version cannot be read as this one: it is dropped. A first start
+    // has no version (0), so it always clears, which deletes nothing.
+    if (DataSaver::Instance().m_Version() != m_version) {
+        DataSaver::Instance().Clear();
+    }
+    ReadData();
+}
+
+void Data::ReadData() {
+    DataSaver::Instance().Read();
+}
+
+// The read finds no records and lays down a new game.
+void Data::Reset() {
+    DataSaver::Instance().Clear();
+    DataSaver::Instance().Read();
+}
+
+// Seconds since 1970-01-01 00:00:00 local time, rounded to the nearest second, a half to even.
+std::int64_t Data::GetTimeStamp() {
+    return static_cast<std::int64_t>(std::nearbyint(engine::LocalTime::Current().Now()));
 }
 
 // The rules name some rows of the piece table; a table without them cannot be played, so this
@@ -61,6 +98,11 @@ void Data::m_Score(int value) {
     OnScoreChange.Fire();
 }
 
+void Data::m_Step(int /*value*/) {
+    m_step = Data_Constant::Instance().m_maxStep;
+    OnStepChange.Fire();
+}
+
 void Data::m_Watch(int value) {
     m_watch = std::max(value, 0);
     OnClockChange.Fire();
@@ -79,6 +121,58 @@ void Data::SetNewPiece(const PieceData* data) {
 void Data::SetSavePiece(const PieceData* data) {
     m_savePiece = data;
     OnSaveCheckerChange.Fire();
+}
+
+void Data::CreatNewPiece() {
+    const PieceData* drawn = Data_RandomPiece::Instance().GetNewPiece();
+    if (drawn == nullptr) {
+        ReportEmptyDraw();
+    }
+    CloseDraw(drawn);
+}
+
+// The watch turn is spent even when nothing was drawn, so a tier emptied by the watch serves
+// again once the watch has run out.
+void Data::CloseDraw(const PieceData* drawn) {
+    if (drawn != nullptr) {
+        m_newPiece = drawn;
+        Data_Statis::Instance().CreatNewPiece(drawn->m_id);
+    }
+    m_Step(m_step - 1);
+    m_Watch(m_watch - 1);
+    OnNewCheckerChange.Fire();
+}
+
+void Data::ReportEmptyDraw() const {
+    const auto* tier = Data_RandomPiece::Instance().TierInForce();
+    const std::string tierName =
+        tier != nullptr ? "the tier of score " + std::to_string(tier->first) : "no tier";
+    const std::string kept = m_newPiece != nullptr ? std::to_string(m_newPiece->m_id) : "none";
+    const std::string when =
+        " at score " + std::to_string(m_score) + " with watch " + std::to_string(m_watch);
+    const std::string fault = "Configer/RamdomWeight: " + tierName +
+                              " has no candidate of positive weight" + when +
+                              "; this is a configuration fault of the weight table.";
+    engine::Log::Error(fault + " The current piece stays " + kept + ".");
+}
+
+// Drawing before anything moves lets an empty draw leave both slots as they were, instead of
+// leaving the game without a current piece.
+void Data::ExchangeNewAndSave() {
+    if (m_savePiece != nullptr) {
+        std::swap(m_newPiece, m_savePiece);
+        OnSaveCheckerChange.Fire();
+        OnNewCheckerChange.Fire();
+        return;
+    }
+    const PieceData* drawn = Data_RandomPiece::Instance().GetNewPiece();
+    if (drawn == nullptr) {
+        ReportEmptyDraw();
+        return;
+    }
+    m_savePiece = std::exchange(m_newPiece, nullptr);
+    OnSaveCheckerChange.Fire();
+    CloseDraw(drawn);
 }
 
 std::shared_ptr<SaveCheckerData> Data::GetSaveCheckerData(int tag) const {

@@ -48,12 +48,21 @@ public:
     bool m_buyFiveEmptyChecker = false;
     std::vector<int> m_buySkillList;
 
-    // Loads every table in its order. Throws ConfigError on a missing or malformed table.
+    // Loads every table in its order, then the saved game. Throws ConfigError on a missing or
+    // malformed table.
     void Init();
+    // Reads the saved game; a store without one gets a fresh game laid down.
+    void ReadData();
+    // Deletes the saved game and starts a fresh one.
+    void Reset();
+    // The current local time in whole seconds.
+    static std::int64_t GetTimeStamp();
 
     int m_Score() const { return m_score; }
     void m_Score(int value);
     int m_Step() const { return m_step; }
+    // The step counter is held at its configured maximum: every write stores that.
+    void m_Step(int value);
     int m_Watch() const { return m_watch; }
     void m_Watch(int value);
     const PieceData* m_ReadyPiece() const { return m_readyPiece; }
@@ -61,6 +70,13 @@ public:
 
     void SetNewPiece(const PieceData* data);
     void SetSavePiece(const PieceData* data);
+
+    // Draws the next current piece and closes the draw: counts it, spends a step and a watch
+    // turn, then fires OnNewCheckerChange. A draw that yields nothing keeps the current piece.
+    void CreatNewPiece();
+    // Swaps the current and the stored piece; an empty stored slot takes the current piece and
+    // a fresh one is drawn as by CreatNewPiece.
+    void ExchangeNewAndSave();
 
     std::shared_ptr<SaveCheckerData> GetSaveCheckerData(int tag) const;
 
@@ -77,6 +93,8 @@ public:
 private:
     Data() = default;
     void RequireNamedRows() const;
+    void CloseDraw(const PieceData* drawn);
+    void ReportEmptyDraw() const;
     std::vector<std::unique_ptr<PieceData>> m_rows;  // owns every piece row for the whole run
 };
 

@@ -1,17 +1,92 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class Button;
+}  // namespace engine
 
 namespace hexmerge {
 
-// The main screen controller. It registers itself when it starts.
+class Checker;
+class PieceLibIcon;
+
+// The widgets of the main screen, built by the scene and handed to the screen controller.
+struct UIWidgets {
+    engine::Text* score = nullptr;
+    engine::Text* step = nullptr;
+    engine::Text* watch = nullptr;
+    engine::GameObject* watchGroup = nullptr;
+    Checker* newChecker = nullptr;
+    Checker* saveChecker = nullptr;  // its parent widget is what the layout moves
+    Checker* readyChecker = nullptr;
+    engine::GameObject* pieceLib = nullptr;  // every child carries a PieceLibIcon
+};
+
+// The main screen controller: shows what the store holds and turns taps on its fixed widgets into
+// state changes. It redraws only from the store's change events.
 class UI : public engine::ComponentOf<UI> {
 public:
     static inline UI* Instance = nullptr;
+    // How far the bar and the stored piece move down while the advert banner is closed.
+    static constexpr float kClosedGateShift = 170;
+
+    explicit UI(const UIWidgets& widgets);
     ~UI() override;
 
+    engine::Text* m_score_txt;
+    engine::Text* m_step_txt;
+    engine::Text* m_watch_txt;
+    engine::GameObject* m_watch;
+    Checker* m_newChecker;
+    Checker* m_saveChecker;
+    Checker* m_readyChecker;
+    engine::GameObject* m_pieceLib;
+    PieceLibIcon* m_selectSkill = nullptr;
+    std::vector<PieceLibIcon*> m_libCheckerList;
+    bool m_animationFlag = false;
+    float m_animationScale = 1;
+    engine::Vec2 pos_pieceLib{};
+    engine::Vec2 pos_saveChecker{};
+    bool isSaveYuanShiPos = false;
+
+    void SelectLibChecker(PieceLibIcon* skillIcon);
+    void CancelSelectSkill();
+    engine::Vec3 GetLibPiecePos(int id) const;
+    void ReStartGame();
+    void SetAbsEnable(bool absEnable);
+
+    // Change-event handlers.
+    void SetNewChecker();
+    void SetSaveChecker();
+    void OnReadyCheckerChange();
+    void OnScoreChange();
+    void OnStepChange();
+    void OnClockChange();
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
 protected:
-    void Start() override;
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Wire();
+    void WireStoreEvents();
+    void WireExchangeTaps();
+    void WireLibraryBar();
+    void DeselectIcon(PieceLibIcon* skillIcon);
+    void SelectIcon(PieceLibIcon* skillIcon);
+    static void ScaleInPiece(Checker* cell);
+
+    bool m_wired = false;
 };
 
 }  // namespace hexmerge

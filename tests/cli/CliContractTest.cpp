@@ -33,12 +33,13 @@ dump
         EXPECT_EQ(first["cells"][tag - 1],
                   nlohmann::json::parse("[" + std::to_string(tag) + ",0,0,100,[]]"));
     }
-    EXPECT_EQ(first["log"], nlohmann::json::parse(R"([["info","初始化广告"]])"));
+    EXPECT_EQ(first["log"].at(0), nlohmann::json::parse(R"(["info","初始化广告"])"));
 
     const auto& second = objects[1];
     EXPECT_EQ(second["loading"], false) << "the loading screen is gone after 80 frames";
     EXPECT_TRUE(second["log"].empty()) << "log lines are reported once";
-    EXPECT_EQ(objects[2], nlohmann::json::object()) << "a fresh throw-away store is empty";
+    EXPECT_EQ(objects[2]["Version"], 1) << "a first start lays down a fresh saved game";
+    EXPECT_EQ(objects[2]["HasData"], 1);
 
     // The board in its hexagonal layout: the top cell, the centre row, the bottom cell.
     const auto lines = run.OutLines();
@@ -95,7 +96,8 @@ TEST(CliContractTest, PreferencesGivenOnTheCommandLineAreStoredBeforeStartUp) {
                                "Level=overwritten later", "--pref-int", "Level=9"},
                               "prefs\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.Json().at(0), nlohmann::json::parse(R"({"Level":9,"Name":"hex, merge"})"));
+    EXPECT_EQ(first.Json().at(0)["Level"], 9) << "applied in order: the last one wins";
+    EXPECT_EQ(first.Json().at(0)["Name"], "hex, merge");
 
     const auto second =
         RunCli({"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", file}, "prefs\n");

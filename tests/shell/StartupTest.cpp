@@ -33,7 +33,11 @@ TEST_F(StartupTest, FirstFrameEntersTheGameBehindTheLoadingScreen) {
     EXPECT_TRUE(m_main->m_ui->gameObject().activeSelf());
     EXPECT_EQ(Logic().m_cherkerList.size(), 37u);
     EXPECT_TRUE(LoadingShown());
-    EXPECT_EQ(lines, (std::vector<std::string>{"初始化广告"}));
+    ASSERT_GE(lines.size(), 2u);
+    const auto adverts = std::find(lines.begin(), lines.end(), "初始化广告");
+    ASSERT_NE(adverts, lines.end());
+    EXPECT_NE(std::find(adverts, lines.end(), "根据广告设置UI位置 absEnable=False"), lines.end())
+        << "the gate is initialised, then the screen laid out for a closed gate";
     Frames(1);
     EXPECT_EQ(GameLogic::Instance, &Logic()) << "the controller registers itself when it starts";
     EXPECT_EQ(UI::Instance, m_main->m_ui);

@@ -7,7 +7,15 @@ namespace engine {
 namespace {
 
 const char* KindLabel(LogKind kind) {
-    return kind == LogKind::Error ? "error" : "info";
+    switch (kind) {
+        case LogKind::Warning:
+            return "warning";
+        case LogKind::Error:
+            return "error";
+        case LogKind::Info:
+            break;
+    }
+    return "info";
 }
 
 }  // namespace

@@ -7,15 +7,17 @@
 
 namespace engine {
 
-enum class LogKind { Info, Error };
+enum class LogKind { Info, Warning, Error };
 
-// The engine log: information and error lines. Every message is announced through OnMessage
-// and, unless turned off, mirrored to standard error as "[info] text" / "[error] text".
+// The engine log: information, warning and error lines. Every message is announced through
+// OnMessage and, unless turned off, mirrored to standard error as "[info] text",
+// "[warning] text" or "[error] text".
 class Log {
 public:
     static Log& Instance();
 
     static void Info(std::string_view text) { Instance().Write(LogKind::Info, text); }
+    static void Warning(std::string_view text) { Instance().Write(LogKind::Warning, text); }
     static void Error(std::string_view text) { Instance().Write(LogKind::Error, text); }
 
     void Write(LogKind kind, std::string_view text);

@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace engine {
 
@@ -37,7 +40,49 @@ fs::path DataHome() {
     return HomeDirectory() / ".local" / "share";
 }
 
+// A copy is taken when the file itself or one of SQLite's journal files beside it exists.
+bool NameTaken(const fs::path& file) {
+    std::error_code error;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path candidate = file;
+        candidate += suffix;
+        if (fs::exists(candidate, error) || error) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name is for a person looking at the folder, so it uses the real local time even when the
+// game runs on a manual clock.
+std::string LocalTimeLabel() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char label[32] = {};
+    std::strftime(label, sizeof label, "%Y%m%d-%H%M%S", &local);
+    return label;
+}
+
 }  // namespace
+
+bool PreferencesStore::BackupTo(const fs::path& /*copy*/, std::string* error) {
+    if (error != nullptr) {
+        *error = "the store keeps no file to copy";
+    }
+    return false;
+}
+
+fs::path DamagedCopyName(const fs::path& file) {
+    fs::path base = file;
+    base += ".damaged-" + LocalTimeLabel();
+    fs::path candidate = base;
+    for (int n = 2; NameTaken(candidate); ++n) {
+        candidate = base;
+        candidate += "-" + std::to_string(n);
+    }
+    return candidate;
+}
 
 PreferencesStore& Preferences::Instance() {
     auto& store = InstalledStore();

@@ -37,6 +37,13 @@ public:
     // Batches nest; only the outermost EndBatch commits.
     virtual void BeginBatch() = 0;
     virtual void EndBatch() = 0;
+
+    // The file that holds the entries; empty for a store that keeps none.
+    virtual std::filesystem::path File() const { return {}; }
+    // Writes a consistent copy of every committed entry to the new file `copy`, durable when it
+    // returns; not inside a batch. False, with `error` set, when no copy was made (a store that
+    // keeps no file makes none).
+    virtual bool BackupTo(const std::filesystem::path& copy, std::string* error);
 };
 
 // Groups the writes of its lifetime into one commit.
@@ -59,6 +66,18 @@ std::unique_ptr<PreferencesStore> MakeMemoryPreferences();
 // database, or is in use by another running process.
 std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const std::filesystem::path& file,
                                                         std::string* error);
+
+// Like OpenSqlitePreferences, except for a file that is there but is not a usable database (not
+// an SQLite database, or damaged): that file and its journal are moved to
+// DamagedCopyName(file), keeping them for a person to look at, a fresh store is made in its
+// place, and `setAside` is set to the sentence that says why and where the old file went. The
+// file stays locked throughout, so a running copy of the game never sees it moved.
+std::unique_ptr<PreferencesStore> OpenSqlitePreferencesSettingAside(
+    const std::filesystem::path& file, std::string* error, std::string* setAside);
+
+// A free name beside `file` for keeping a damaged copy of it: "<file>.damaged-YYYYMMDD-HHMMSS"
+// in local time, with "-2", "-3", ... appended when that name is taken.
+std::filesystem::path DamagedCopyName(const std::filesystem::path& file);
 
 // The process-wide store.
 class Preferences {

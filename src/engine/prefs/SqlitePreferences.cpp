@@ -62,8 +62,10 @@ public:
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
-    // Empty on success, else the sentence that says why the file cannot be used.
-    std::string Open();
+    // Empty on success, else the sentence that says why the file cannot be used. With
+    // `setAside`, a file that is not a usable database is moved aside and replaced by a fresh
+    // one, and `setAside` says so.
+    std::string Open(std::string* setAside = nullptr);
 
     bool HasKey(std::string_view key) const override;
     int GetInt(std::string_view key, int defaultValue) const override;
@@ -75,6 +77,8 @@ public:
     std::vector<Entry> Entries() const override;
     void BeginBatch() override;
     void EndBatch() override;
+    fs::path File() const override { return m_file; }
+    bool BackupTo(const fs::path& copy, std::string* error) override;
 
 private:
     struct Row {
@@ -88,7 +92,9 @@ private:
     std::string OpenDatabase();
     std::string CheckIntegrity();
     std::string Prepare(sqlite3_stmt*& statement, const char* sql);
-    std::string OpenFailure(int code, const std::string& detail) const;
+    std::string OpenFailure(int code, const std::string& detail);
+    void CloseDatabase();
+    std::string MoveAside(const std::string& why, std::string* setAside);
     std::string FileName() const { return m_file.string(); }
     std::string LastError() const { return sqlite3_errmsg(m_db); }
 
@@ -111,6 +117,8 @@ private:
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
     int m_batchDepth = 0;
+    // Set when opening failed because the file is not a database or is damaged.
+    bool m_unreadable = false;
 };
 
 SqlitePreferences::~SqlitePreferences() {
@@ -118,17 +126,23 @@ SqlitePreferences::~SqlitePreferences() {
     if (m_db != nullptr && InTransaction()) {
         Commit();
     }
-    for (sqlite3_stmt* statement :
-         {m_select, m_upsert, m_delete, m_deleteAll, m_selectAll, m_begin, m_commit, m_rollback}) {
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close_v2(m_db);
+    CloseDatabase();
     if (m_lockFd >= 0) {
         ::close(m_lockFd);
     }
 }
 
-std::string SqlitePreferences::Open() {
+void SqlitePreferences::CloseDatabase() {
+    for (sqlite3_stmt** statement : {&m_select, &m_upsert, &m_delete, &m_deleteAll, &m_selectAll,
+                                     &m_begin, &m_commit, &m_rollback}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+std::string SqlitePreferences::Open(std::string* setAside) {
     std::string failure = CreateDirectories();
     if (failure.empty()) {
         failure = LockFile();
@@ -136,7 +150,37 @@ std::string SqlitePreferences::Open() {
     if (failure.empty()) {
         failure = OpenDatabase();
     }
+    if (!failure.empty() && m_unreadable && setAside != nullptr) {
+        CloseDatabase();
+        m_unreadable = false;
+        failure = MoveAside(failure, setAside);
+        if (failure.empty()) {
+            failure = OpenDatabase();
+        }
+    }
     return failure;
+}
+
+// The journal files go with the database: a log left behind would be replayed into the fresh
+// database that takes the old one's name.
+std::string SqlitePreferences::MoveAside(const std::string& why, std::string* setAside) {
+    const fs::path aside = DamagedCopyName(m_file);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path from = m_file;
+        from += suffix;
+        fs::path to = aside;
+        to += suffix;
+        std::error_code error;
+        if (!fs::exists(from, error)) {
+            continue;
+        }
+        fs::rename(from, to, error);
+        if (error) {
+            return why + "; it cannot be moved to " + to.string() + ": " + error.message();
+        }
+    }
+    *setAside = why + "; it was moved to " + aside.string();
+    return {};
 }
 
 std::string SqlitePreferences::CreateDirectories() const {
@@ -257,12 +301,14 @@ std::string SqlitePreferences::Prepare(sqlite3_stmt*& statement, const char* sql
     return prepared == SQLITE_OK ? std::string() : OpenFailure(prepared, LastError());
 }
 
-std::string SqlitePreferences::OpenFailure(int code, const std::string& detail) const {
+std::string SqlitePreferences::OpenFailure(int code, const std::string& detail) {
     const std::string prefix = "Cannot open the preferences file " + FileName() + ": ";
     switch (code & 0xff) {
         case SQLITE_NOTADB:
+            m_unreadable = true;
             return prefix + "it is not an SQLite database";
         case SQLITE_CORRUPT:
+            m_unreadable = true;
             return prefix + "the database is damaged (" + detail + ")";
         default:
             return prefix + detail;
@@ -424,16 +470,72 @@ void SqlitePreferences::Commit() {
     }
 }
 
-}  // namespace
+// VACUUM INTO writes a consistent, compact copy that includes what the log holds; the copy is
+// synced so that it is on disk before the caller goes on to change the original.
+bool SqlitePreferences::BackupTo(const fs::path& copy, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error != nullptr) {
+            *error = "Cannot copy the preferences file " + FileName() + " to " + copy.string() +
+                     ": " + reason;
+        }
+        return false;
+    };
+    if (InTransaction()) {
+        return fail("a batch is open");
+    }
+    sqlite3_stmt* vacuum = nullptr;
+    if (sqlite3_prepare_v2(m_db, "VACUUM INTO ?1", -1, &vacuum, nullptr) != SQLITE_OK) {
+        return fail(LastError());
+    }
+    const std::string copyName = copy.string();  // the binding points into it
+    BindText(vacuum, 1, copyName);
+    const int stepped = sqlite3_step(vacuum);
+    const std::string detail = stepped == SQLITE_DONE ? std::string() : LastError();
+    sqlite3_finalize(vacuum);
+    if (stepped != SQLITE_DONE) {
+        return fail(detail);
+    }
+    for (const fs::path& synced : {copy, copy.parent_path().empty() ? fs::path(".")
+                                                                    : copy.parent_path()}) {
+        const int fd = ::open(synced.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const std::string reason = std::strerror(errno);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return fail("cannot sync " + synced.string() + ": " + reason);
+        }
+        ::close(fd);
+    }
+    return true;
+}
 
-std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const fs::path& file, std::string* error) {
+std::unique_ptr<PreferencesStore> OpenStore(const fs::path& file, std::string* error,
+                                            std::string* setAside) {
     auto store = std::make_unique<SqlitePreferences>(file);
-    std::string failure = store->Open();
+    std::string failure = store->Open(setAside);
     if (!failure.empty()) {
         if (error != nullptr) {
             *error = std::move(failure);
         }
         return nullptr;
+    }
+    return store;
+}
+
+}  // namespace
+
+std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const fs::path& file, std::string* error) {
+    return OpenStore(file, error, nullptr);
+}
+
+std::unique_ptr<PreferencesStore> OpenSqlitePreferencesSettingAside(const fs::path& file,
+                                                                    std::string* error,
+                                                                    std::string* setAside) {
+    std::string note;
+    auto store = OpenStore(file, error, &note);
+    if (setAside != nullptr) {
+        *setAside = std::move(note);
     }
     return store;
 }

@@ -1,0 +1,45 @@
+#include "adverts/AdvertSettings.h"
+
+#include "board/ConfigError.h"
+#include "board/ExtendsXmlNode.h"
+#include "board/XMLDecode.h"
+#include "engine/core/Log.h"
+
+namespace hexmerge {
+namespace {
+
+AdvertIds ReadIds(const engine::XmlNode& node) {
+    AdvertIds ids;
+    ids.m_appId = ExtendsXmlNode::GetStringAttr(node, "appId");
+    ids.m_bannerUnitId = ExtendsXmlNode::GetStringAttr(node, "banner");
+    ids.m_interstitialUnitId = ExtendsXmlNode::GetStringAttr(node, "interstitial");
+    ids.m_rewardedUnitId = ExtendsXmlNode::GetStringAttr(node, "rewarded");
+    return ids;
+}
+
+}  // namespace
+
+AdvertSettings AdvertSettings::Load(const std::string& xmlPath) {
+    AdvertSettings settings;
+    XMLDecode reader;
+    engine::XmlNode root;
+    try {
+        root = reader.LoadXml(xmlPath);
+    } catch (const ConfigError& error) {
+        // Adverts are never shown, so the game goes on without their ids.
+        engine::Log::Error(error.what());
+        return settings;
+    }
+    settings.m_isTest = !ExtendsXmlNode::GetBoolAttr(root, "production");
+    for (const engine::XmlNode& node : root.Children("ids")) {
+        const std::string set = ExtendsXmlNode::GetStringAttr(node, "set");
+        if (set == "test") {
+            settings.m_test = ReadIds(node);
+        } else if (set == "production") {
+            settings.m_production = ReadIds(node);
+        }
+    }
+    return settings;
+}
+
+}  // namespace hexmerge

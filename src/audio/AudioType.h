@@ -1,0 +1,8 @@
+#pragma once
+
+namespace hexmerge {
+
+// The kind of a clip; each kind has its own clip cache.
+enum class AudioType { BGM = 0, UI = 1, EFFECT = 2 };
+
+}  // namespace hexmerge

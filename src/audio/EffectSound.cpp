@@ -1,0 +1,17 @@
+#include "audio/EffectSound.h"
+
+#include "audio/AudioManager.h"
+
+namespace hexmerge {
+
+void EffectSound::PlayEffectSound() {
+    AudioManager::Instance()->PlayEffectSound(m_soundPath);
+}
+
+void EffectSound::OnEnable() {
+    if (playOnEable) {
+        PlayEffectSound();
+    }
+}
+
+}  // namespace hexmerge

@@ -1,0 +1,19 @@
+#include "save/SaveFile.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+
+namespace hexmerge {
+
+std::unique_ptr<engine::PreferencesStore> SaveFile::Open(const std::filesystem::path& file,
+                                                         std::string* error) {
+    std::string setAside;
+    auto store = engine::OpenSqlitePreferencesSettingAside(file, error, &setAside);
+    if (store && !setAside.empty()) {
+        engine::Log::Error("The saved game cannot be read, and a new game starts. " + setAside +
+                           ".");
+    }
+    return store;
+}
+
+}  // namespace hexmerge

@@ -1,0 +1,313 @@
+#include "save/SaveRecords.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "board/Checkerboard.h"
+
+namespace hexmerge {
+namespace {
+
+constexpr std::size_t kStatisSections = 6;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+template <typename T>
+std::optional<T> ParseDecimal(std::string_view field) {
+    field = Trim(field);
+    // from_chars takes a leading "-" but not a "+".
+    if (field.size() > 1 && field.front() == '+' && field[1] != '-') {
+        field.remove_prefix(1);
+    }
+    T value{};
+    const char* end = field.data() + field.size();
+    auto [ptr, ec] = std::from_chars(field.data(), end, value);
+    if (field.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void SetFault(std::string* fault, std::string text) {
+    if (fault != nullptr) {
+        *fault = std::move(text);
+    }
+}
+
+std::string FieldCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
+
+template <typename Range>
+void AppendJoined(std::string& out, const Range& values, char separator) {
+    bool first = true;
+    for (const auto& value : values) {
+        if (!first) {
+            out += separator;
+        }
+        first = false;
+        out += std::to_string(value);
+    }
+}
+
+void AppendPairs(std::string& out, const SaveRecords::Pairs& pairs) {
+    bool first = true;
+    for (const auto& [key, value] : pairs) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        out += std::to_string(key) + ',' + std::to_string(value);
+    }
+}
+
+// `values` alternate key, value; every key once.
+std::optional<SaveRecords::Pairs> ToPairs(const std::vector<std::int32_t>& values,
+                                          std::size_t from, const std::string& what,
+                                          std::string* fault) {
+    if ((values.size() - from) % 2 != 0) {
+        SetFault(fault, what + " has an id without a count");
+        return std::nullopt;
+    }
+    SaveRecords::Pairs pairs;
+    std::set<int> seen;
+    for (std::size_t i = from; i < values.size(); i += 2) {
+        if (!seen.insert(values[i]).second) {
+            SetFault(fault, what + " lists the id " + std::to_string(values[i]) + " twice");
+            return std::nullopt;
+        }
+        pairs.emplace_back(values[i], values[i + 1]);
+    }
+    return pairs;
+}
+
+std::optional<SaveRecords::Pairs> ParsePairSection(std::string_view section,
+                                                   const std::string& what, std::string* fault) {
+    if (section.empty()) {
+        return SaveRecords::Pairs{};
+    }
+    auto values = SaveRecords::ParseInts(SaveRecords::Split(section, ','), fault);
+    if (!values) {
+        if (fault != nullptr) {
+            *fault = what + ": " + *fault;
+        }
+        return std::nullopt;
+    }
+    return ToPairs(*values, 0, what, fault);
+}
+
+}  // namespace
+
+std::vector<std::string_view> SaveRecords::Split(std::string_view text, char separator) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            fields.push_back(text.substr(start));
+            return fields;
+        }
+        fields.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::optional<std::int32_t> SaveRecords::ParseInt(std::string_view field) {
+    return ParseDecimal<std::int32_t>(field);
+}
+
+std::optional<std::int64_t> SaveRecords::ParseInt64(std::string_view field) {
+    return ParseDecimal<std::int64_t>(field);
+}
+
+std::optional<std::vector<std::int32_t>> SaveRecords::ParseInts(
+    const std::vector<std::string_view>& fields, std::string* fault) {
+    std::vector<std::int32_t> values;
+    values.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto value = ParseInt(fields[i]);
+        if (!value) {
+            SetFault(fault, "field " + std::to_string(i + 1) + " \"" + std::string(fields[i]) +
+                                "\" is not a whole number");
+            return std::nullopt;
+        }
+        values.push_back(*value);
+    }
+    return values;
+}
+
+// ---- Writers ----------------------------------------------------------------------------------
+
+std::string SaveRecords::Format(const BaseData& record) {
+    std::string text = std::to_string(record.score) + ',' + std::to_string(record.watch);
+    for (const auto& [id, count] : record.library) {
+        text += ',' + std::to_string(id) + ',' + std::to_string(count);
+    }
+    return text;
+}
+
+std::string SaveRecords::Format(const NewAndSavePiece& record) {
+    return std::to_string(record.newPieceId) + ',' + std::to_string(record.savePieceId);
+}
+
+std::string SaveRecords::Format(const std::vector<SaveCheckerData>& cells) {
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            text += ';';
+        }
+        text += cells[i].ToRecord();
+    }
+    return text;
+}
+
+std::string SaveRecords::Format(const Advert& record) {
+    std::string text = record.buyFiveEmptyChecker ? "1" : "0";
+    for (int id : record.buySkillList) {
+        text += ',' + std::to_string(id);
+    }
+    return text;
+}
+
+std::string SaveRecords::Format(const Statis& record) {
+    std::string text;
+    AppendJoined(text,
+                 std::initializer_list<std::int32_t>{record.lookAdvertNum, record.useStepNum,
+                                                     record.fitCheckNum},
+                 ';');
+    for (const Pairs* pairs :
+         {&record.creatNewPieceDic, &record.evolutionPieceDic, &record.castSkillDic}) {
+        text += ';';
+        AppendPairs(text, *pairs);
+    }
+    return text;
+}
+
+std::string SaveRecords::FormatAddStepTime(std::int64_t seconds) {
+    return std::to_string(seconds);
+}
+
+// ---- Readers ----------------------------------------------------------------------------------
+
+std::optional<SaveRecords::BaseData> SaveRecords::ParseBaseData(std::string_view text,
+                                                                std::string* fault) {
+    auto values = ParseInts(Split(text, ','), fault);
+    if (!values) {
+        return std::nullopt;
+    }
+    if (values->size() < 2) {
+        SetFault(fault, "it has " + FieldCount(values->size()) + ", the score and the watch " +
+                            "need 2");
+        return std::nullopt;
+    }
+    auto library = ToPairs(*values, 2, "the item library", fault);
+    if (!library) {
+        return std::nullopt;
+    }
+    return BaseData{(*values)[0], (*values)[1], std::move(*library)};
+}
+
+std::optional<SaveRecords::NewAndSavePiece> SaveRecords::ParseNewAndSavePiece(
+    std::string_view text, std::string* fault) {
+    auto values = ParseInts(Split(text, ','), fault);
+    if (!values) {
+        return std::nullopt;
+    }
+    if (values->size() != 2) {
+        SetFault(fault, "it has " + FieldCount(values->size()) + " instead of 2");
+        return std::nullopt;
+    }
+    return NewAndSavePiece{(*values)[0], (*values)[1]};
+}
+
+std::optional<std::vector<SaveCheckerData>> SaveRecords::ParseCheckerboard(std::string_view text,
+                                                                         std::string* fault) {
+    std::vector<SaveCheckerData> cells;
+    std::set<int> seen;
+    const std::vector<std::string_view> parts = Split(text, ';');
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string cellFault;
+        auto cell = SaveCheckerData::Parse(parts[i], &cellFault);
+        const std::string where = "cell record " + std::to_string(i + 1) + " \"" +
+                                  std::string(parts[i]) + "\"";
+        if (!cell) {
+            SetFault(fault, where + ": " + cellFault);
+            return std::nullopt;
+        }
+        if (cell->m_checkerTag < 1 || cell->m_checkerTag > Checkerboard::kCellCount) {
+            SetFault(fault, where + ": there is no cell " + std::to_string(cell->m_checkerTag));
+            return std::nullopt;
+        }
+        if (!seen.insert(cell->m_checkerTag).second) {
+            SetFault(fault, where + ": cell " + std::to_string(cell->m_checkerTag) +
+                                " is saved twice");
+            return std::nullopt;
+        }
+        cells.push_back(std::move(*cell));
+    }
+    return cells;
+}
+
+std::optional<SaveRecords::Advert> SaveRecords::ParseAdvert(std::string_view text,
+                                                            std::string* fault) {
+    const std::vector<std::string_view> fields = Split(text, ',');
+    auto values = ParseInts(fields, fault);
+    if (!values) {
+        return std::nullopt;
+    }
+    // The flag is the exact text "1", as the writer puts it; the field is checked as a number
+    // like every other.
+    return Advert{fields[0] == "1", std::vector<int>(values->begin() + 1, values->end())};
+}
+
+std::optional<SaveRecords::Statis> SaveRecords::ParseStatis(std::string_view text,
+                                                            std::string* fault) {
+    const std::vector<std::string_view> sections = Split(text, ';');
+    if (sections.size() != kStatisSections) {
+        SetFault(fault, "it has " + std::to_string(sections.size()) + " sections instead of " +
+                            std::to_string(kStatisSections));
+        return std::nullopt;
+    }
+    auto counters = ParseInts({sections[0], sections[1], sections[2]}, fault);
+    if (!counters) {
+        return std::nullopt;
+    }
+    Statis record{(*counters)[0], (*counters)[1], (*counters)[2], {}, {}, {}};
+    const std::pair<Pairs*, const char*> maps[] = {
+        {&record.creatNewPieceDic, "section 4 (new pieces drawn)"},
+        {&record.evolutionPieceDic, "section 5 (pieces made)"},
+        {&record.castSkillDic, "section 6 (items used)"},
+    };
+    for (std::size_t i = 0; i < std::size(maps); ++i) {
+        auto pairs = ParsePairSection(sections[3 + i], maps[i].second, fault);
+        if (!pairs) {
+            return std::nullopt;
+        }
+        *maps[i].first = std::move(*pairs);
+    }
+    return record;
+}
+
+std::optional<std::int64_t> SaveRecords::ParseAddStepTime(std::string_view text,
+                                                          std::string* fault) {
+    auto seconds = ParseInt64(text);
+    if (!seconds) {
+        SetFault(fault, "\"" + std::string(text) + "\" is not a whole number of seconds");
+    }
+    return seconds;
+}
+
+}  // namespace hexmerge

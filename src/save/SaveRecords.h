@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "save/SaveCheckerData.h"
+
+namespace hexmerge {
+
+// The texts of the saved game's records, apart from the state store: each record as plain
+// values, its writer (Format) and its reader (Parse*). Readers take a non-empty text (an absent
+// or empty record is a fresh game and never reaches them); they answer none for a text that the
+// writers cannot have produced, with `fault` saying what is wrong with it.
+class SaveRecords {
+public:
+    // (id, count) pairs in their enumeration order.
+    using Pairs = std::vector<std::pair<int, int>>;
+
+    struct BaseData {
+        std::int32_t score = 0;
+        std::int32_t watch = 0;  // as stored; the store floors it at 0
+        Pairs library;
+    };
+    struct NewAndSavePiece {
+        int newPieceId = 0;
+        int savePieceId = 0;  // 0: no stored piece
+    };
+    struct Advert {
+        bool buyFiveEmptyChecker = false;
+        std::vector<int> buySkillList;
+    };
+    struct Statis {
+        std::int32_t lookAdvertNum = 0;
+        std::int32_t useStepNum = 0;
+        std::int32_t fitCheckNum = 0;
+        Pairs creatNewPieceDic;
+        Pairs evolutionPieceDic;
+        Pairs castSkillDic;
+    };
+
+    static std::string Format(const BaseData& record);
+    static std::string Format(const NewAndSavePiece& record);
+    static std::string Format(const std::vector<SaveCheckerData>& cells);
+    static std::string Format(const Advert& record);
+    static std::string Format(const Statis& record);
+    static std::string FormatAddStepTime(std::int64_t seconds);
+
+    static std::optional<BaseData> ParseBaseData(std::string_view text, std::string* fault);
+    static std::optional<NewAndSavePiece> ParseNewAndSavePiece(std::string_view text,
+                                                               std::string* fault);
+    // The cells in record order; every tag is a board cell's and appears once.
+    static std::optional<std::vector<SaveCheckerData>> ParseCheckerboard(std::string_view text,
+                                                                         std::string* fault);
+    static std::optional<Advert> ParseAdvert(std::string_view text, std::string* fault);
+    static std::optional<Statis> ParseStatis(std::string_view text, std::string* fault);
+    static std::optional<std::int64_t> ParseAddStepTime(std::string_view text, std::string* fault);
+
+    // The common field rules: split at every `separator` (an empty text is one empty field);
+    // a field is a decimal integer with an optional sign and surrounding white space.
+    static std::vector<std::string_view> Split(std::string_view text, char separator);
+    static std::optional<std::int32_t> ParseInt(std::string_view field);
+    static std::optional<std::int64_t> ParseInt64(std::string_view field);
+    // Every field of `fields` as an integer; none, with `fault` naming the first that is not.
+    static std::optional<std::vector<std::int32_t>> ParseInts(
+        const std::vector<std::string_view>& fields, std::string* fault);
+};
+
+}  // namespace hexmerge

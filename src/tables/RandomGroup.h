@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tables/DropItemData.h"
+
+namespace hexmerge {
+
+// A part of a drop that is tried a number of times; every try that hits grants one item of the
+// group, picked by weight.
+class RandomGroup {
+public:
+    RandomGroup(float probabily, int times, std::vector<DropItemData> randomList);
+
+    float m_probabily;  // hit chance per try; 0 never hits, above 1 always hits
+    std::vector<DropItemData> m_randomList;
+
+    int m_times() const { return m_tryCount; }
+    // Fewer than one try makes no sense for a group, so anything below 1 means one try.
+    void m_times(int value);
+
+    // One try.
+    bool m_IsHit() const;
+    // The items won by all tries, in try order; the elements point into m_randomList.
+    std::vector<const DropItemData*> GetDropItemDataList() const;
+    // One weighted pick; null when the group has nothing to give.
+    const DropItemData* GetDropItemData() const;
+
+private:
+    std::int32_t m_tryCount = 1;
+};
+
+}  // namespace hexmerge

@@ -1,0 +1,150 @@
+#include "ui/MenuPanle.h"
+
+#include "audio/AudioManager.h"
+#include "audio/ButtonSound.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Widgets.h"
+#include "tables/Data_Language.h"
+#include "ui/LanguageText.h"
+#include "ui/WidgetFactory.h"
+
+namespace hexmerge {
+namespace {
+constexpr const char* kOffMarkName = "Off_img";
+constexpr const char* kMusicLabelName = "Music_txt";
+constexpr const char* kSoundLabelName = "Soundeffect_txt";
+
+void Run(const std::function<void()>& action) {
+    if (action) {
+        action();
+    }
+}
+
+void RefreshSwitch(const engine::Button* button, const char* labelName, bool on, int onText,
+                   int offText) {
+    button->gameObject().FindChild(kOffMarkName)->SetActive(!on);
+    button->gameObject().FindChild(labelName)->GetComponent<engine::Text>()->text =
+        Data_Language::Instance().GetContent(on ? onText : offText);
+}
+}  // namespace
+
+void MenuPanle::RefreshMusicSwitchBtnState() {
+    RefreshSwitch(m_musicSwitch_btn, kMusicLabelName, AudioManager::Instance()->m_MusicSwitch(),
+                  kMusicOnText, kMusicOffText);
+}
+
+void MenuPanle::RefreshSoundSwitchBtnState() {
+    RefreshSwitch(m_soundSwitch_btn, kSoundLabelName, AudioManager::Instance()->m_SoundSwitch(),
+                  kSoundOnText, kSoundOffText);
+}
+
+void MenuPanle::RemapReferences(const engine::CloneMap& map) {
+    m_musicSwitch_btn = map.Map(m_musicSwitch_btn);
+    m_soundSwitch_btn = map.Map(m_soundSwitch_btn);
+    m_guide_btn = map.Map(m_guide_btn);
+    m_reStartGame_btn = map.Map(m_reStartGame_btn);
+    m_return_btn = map.Map(m_return_btn);
+    m_statis_btn = map.Map(m_statis_btn);
+    m_weight_btn = map.Map(m_weight_btn);
+}
+
+void MenuPanle::Awake() {
+    RefreshMusicSwitchBtnState();
+    RefreshSoundSwitchBtnState();
+    m_musicSwitch_btn->onClick.Add([this] {
+        AudioManager* audio = AudioManager::Instance();
+        audio->m_MusicSwitch(!audio->m_MusicSwitch());
+        RefreshMusicSwitchBtnState();
+    });
+    m_soundSwitch_btn->onClick.Add([this] {
+        AudioManager* audio = AudioManager::Instance();
+        audio->m_SoundSwitch(!audio->m_SoundSwitch());
+        RefreshSoundSwitchBtnState();
+    });
+    m_reStartGame_btn->onClick.Add([this] {
+        Run(m_actions.showStatisPanle2);
+        Hide();
+    });
+    m_guide_btn->onClick.Add([this] {
+        Hide();
+        Run(m_actions.showGuidePanle);
+    });
+    m_return_btn->onClick.Add([this] { Hide(); });
+    m_statis_btn->onClick.Add([this] { Run(m_actions.showStatisPanle2); });
+    m_weight_btn->onClick.Add([this] { Run(m_actions.showWeightPanle); });
+}
+
+void MenuPanle::Hide() {
+    gameObject().SetActive(false);
+}
+
+namespace {
+constexpr engine::Vec2 kFrameSize{800, 1240};
+constexpr engine::Vec2 kTitleAt{0, 530};
+constexpr engine::Vec2 kTitleSize{700, 90};
+constexpr engine::Vec2 kButtonSize{640, 120};
+constexpr engine::Vec2 kMarkSize{90, 90};
+constexpr engine::Vec2 kMarkAt{-240, 0};
+constexpr engine::Vec2 kSwitchLabelAt{40, 0};
+constexpr engine::Vec2 kSwitchLabelSize{480, 100};
+constexpr float kFirstRow = 380;
+constexpr float kRowStep = 140;
+constexpr engine::Color kMarkColor{1, 1, 1, 1};
+constexpr const char* kMusicIcon = "Texture_Game/UI/Icon_Music";
+constexpr const char* kSoundIcon = "Texture_Game/UI/Icon_Sound";
+constexpr const char* kOffMarkSprite = "Texture_Game/UI/Icon_Off";
+
+float Row(int index) {
+    return kFirstRow - kRowStep * static_cast<float>(index);
+}
+
+// A switch: the button, its icon, the off mark over the icon and the state label.
+engine::Button* AddSwitch(engine::GameObject* frame, const char* name, float row, const char* icon,
+                          const char* labelName) {
+    engine::Image* image = WidgetFactory::AddImage(
+        frame, name, {0, row}, kButtonSize, WidgetStyle::kButtonSprite, WidgetStyle::kNeutralColor);
+    engine::GameObject* object = &image->gameObject();
+    auto* button = object->AddComponent<engine::Button>();
+    object->AddComponent<ButtonSound>();
+    WidgetFactory::AddImage(object, "Icon", kMarkAt, kMarkSize, icon, kMarkColor);
+    WidgetFactory::AddImage(object, kOffMarkName, kMarkAt, kMarkSize, kOffMarkSprite, kMarkColor)
+        ->gameObject()
+        .SetActive(false);
+    engine::Text* label =
+        WidgetFactory::AddText(object, labelName, kSwitchLabelAt, kSwitchLabelSize,
+                               WidgetStyle::kLabelFontSize, WidgetStyle::kLabelColor);
+    label->gameObject().AddComponent<engine::Outline>();
+    return button;
+}
+}  // namespace
+
+MenuPanle* BuildMenuPanle(engine::GameObject* parent, MenuActions actions) {
+    engine::GameObject* root = WidgetFactory::CreateHiddenPanel("MenuPanle", parent);
+    WidgetFactory::AddMask(root);
+    engine::GameObject* frame =
+        &WidgetFactory::AddImage(root, "Frame", {0, 0}, kFrameSize, WidgetStyle::kPanelSprite,
+                                 WidgetStyle::kPanelColor)
+             ->gameObject();
+    engine::Text* title = WidgetFactory::AddText(
+        frame, "Title", kTitleAt, kTitleSize, WidgetStyle::kTitleFontSize, WidgetStyle::kInkColor);
+    title->gameObject().AddComponent<LanguageText>(MenuTexts::kTitle);
+
+    auto* menu = root->AddComponent<MenuPanle>(std::move(actions));
+    menu->m_musicSwitch_btn =
+        AddSwitch(frame, "MusicSwitch_btn", Row(0), kMusicIcon, kMusicLabelName);
+    menu->m_soundSwitch_btn =
+        AddSwitch(frame, "SoundSwitch_btn", Row(1), kSoundIcon, kSoundLabelName);
+    const auto addEntry = [frame](const char* name, int row, engine::Color color, int textId) {
+        return WidgetFactory::AddButton(frame, name, {0, Row(row)}, kButtonSize, color, textId);
+    };
+    menu->m_guide_btn = addEntry("Guide_btn", 2, WidgetStyle::kNeutralColor, MenuTexts::kGuide);
+    menu->m_statis_btn =
+        addEntry("Statis_btn", 3, WidgetStyle::kNeutralColor, MenuTexts::kStatistics);
+    menu->m_weight_btn = addEntry("Weight_btn", 4, WidgetStyle::kNeutralColor, MenuTexts::kWeight);
+    menu->m_reStartGame_btn =
+        addEntry("ReStartGame_btn", 5, WidgetStyle::kConfirmColor, MenuTexts::kNewGame);
+    menu->m_return_btn = addEntry("Return_btn", 6, WidgetStyle::kDeclineColor, MenuTexts::kReturn);
+    return menu;
+}
+
+}  // namespace hexmerge

@@ -1,0 +1,76 @@
+#include "ui/WidgetFactory.h"
+
+#include "audio/ButtonSound.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Widgets.h"
+#include "ui/LanguageText.h"
+
+namespace hexmerge {
+namespace {
+constexpr const char* kLabelName = "Text";
+constexpr engine::Color kLabelOutline{0, 0, 0, 0.45f};
+}  // namespace
+
+engine::GameObject* WidgetFactory::CreateHiddenPanel(const char* name, engine::GameObject* parent) {
+    auto* panel = engine::GameObject::Create(name, parent);
+    panel->SetActive(false);
+    panel->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
+    return panel;
+}
+
+engine::GameObject* WidgetFactory::AddMask(engine::GameObject* panel) {
+    engine::Image* mask =
+        AddImage(panel, "Mask", {0, 0}, {engine::kLayoutWidth, engine::kLayoutHeight}, nullptr,
+                 WidgetStyle::kMaskColor);
+    mask->gameObject().AddComponent<engine::Button>();
+    return &mask->gameObject();
+}
+
+engine::Image* WidgetFactory::AddImage(engine::GameObject* parent, const char* name,
+                                       engine::Vec2 at, engine::Vec2 size, const char* sprite,
+                                       engine::Color color) {
+    auto* object = engine::GameObject::Create(name, parent);
+    object->SetAnchoredPosition(at);
+    object->SetSize(size);
+    auto* image = object->AddComponent<engine::Image>();
+    image->sprite = sprite != nullptr ? engine::Resources::Instance().LoadSprite(sprite) : nullptr;
+    image->color = color;
+    return image;
+}
+
+engine::Text* WidgetFactory::AddText(engine::GameObject* parent, const char* name, engine::Vec2 at,
+                                     engine::Vec2 size, int fontSize, engine::Color color) {
+    auto* object = engine::GameObject::Create(name, parent);
+    object->SetAnchoredPosition(at);
+    object->SetSize(size);
+    auto* text = object->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    return text;
+}
+
+engine::Button* WidgetFactory::AddButton(engine::GameObject* parent, const char* name,
+                                         engine::Vec2 at, engine::Vec2 size, engine::Color color,
+                                         int languageId) {
+    engine::Image* image = AddImage(parent, name, at, size, WidgetStyle::kButtonSprite, color);
+    engine::GameObject& object = image->gameObject();
+    auto* button = object.AddComponent<engine::Button>();
+    object.AddComponent<ButtonSound>();
+
+    engine::Text* label = AddText(&object, kLabelName, {0, 0}, size, WidgetStyle::kLabelFontSize,
+                                  WidgetStyle::kLabelColor);
+    auto* outline = label->gameObject().AddComponent<engine::Outline>();
+    outline->color = kLabelOutline;
+    if (languageId > 0) {
+        label->gameObject().AddComponent<LanguageText>(languageId);
+    }
+    return button;
+}
+
+engine::Text* WidgetFactory::LabelOf(const engine::Button* button) {
+    engine::GameObject* label = button->gameObject().FindChild(kLabelName);
+    return label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
+}
+
+}  // namespace hexmerge

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "rules/RulesFixture.h"
+
+namespace hexmerge {
+namespace {
+
+using testing::kAnimal;
+using testing::kB1;
+using testing::kB2;
+using testing::kB3;
+using testing::kBomb;
+
+class PlacementTest : public testing::RulesFixture {
+protected:
+    void SetUp() override {
+        RulesFixture::SetUp();
+        Store().OnNewCheckerChange.Add([this] { ++m_draws; });
+    }
+    int m_draws = 0;
+};
+
+TEST_F(PlacementTest, ATapPlacesTheCurrentPieceAfterDrawingTheNextOne) {
+    Store().SetNewPiece(Piece(kB1));
+    m_draws = 0;
+    bool cellWasEmptyAtTheDraw = false;
+    Store().OnNewCheckerChange.Add([&] { cellWasEmptyAtTheDraw = Cell(1).m_pieceData == nullptr; });
+
+    Tap(1);
+
+    EXPECT_EQ(m_draws, 1);
+    EXPECT_TRUE(cellWasEmptyAtTheDraw);
+    EXPECT_EQ(IdAt(1), kB1);
+    EXPECT_EQ(Cell(1).m_dataIndex, 1);
+    EXPECT_LT(Cell(1).m_Piece()->localScale(), 0.5f) << "the piece grows from nothing";
+    EXPECT_FALSE(Logic().m_handleEnable);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(Cell(1).m_Piece()->localScale(), 1.0f);
+    EXPECT_EQ(Logic().m_stepNum, 2);
+}
+
+// From the tap to the end of the chain (a merge, its result and a creature's walk) every tap is
+// dropped, then the next one is taken.
+TEST_F(PlacementTest, TapsAreRefusedUntilTheChainHasEnded) {
+    PutAll({2, 3}, kB1);
+    Put(31, kAnimal);
+    TapWith(1, kB1);
+    // Set without its event, so that no redraw of the screen keeps an animation running.
+    Store().m_newPiece = Piece(kB2);
+    Tap(20);
+    EXPECT_EQ(IdAt(20), 0) << "a second tap in the same frame";
+    int lockedFrames = 0;
+    while (!Logic().m_handleEnable && lockedFrames < kFrameBudget) {
+        Tap(20);
+        EXPECT_EQ(IdAt(20), 0);
+        Frames(1);
+        ++lockedFrames;
+    }
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_GT(lockedFrames, 10);
+    EXPECT_EQ(IdAt(1), kB2);
+    EXPECT_EQ(IdAt(31), 0) << "the animal has walked";
+    EXPECT_EQ(Logic().m_stepNum, 2);
+
+    Tap(20);
+    EXPECT_EQ(IdAt(20), kB2);
+}
+
+// A restored cell may carry any stamp; the controller's own count starts at 1 all the same.
+TEST_F(PlacementTest, StampsCountUpFromOneInEveryProcess) {
+    Put(12, kB3, 50);
+    TapWith(1, kB1);
+    ASSERT_TRUE(RunUntilSettled());
+    TapWith(20, kB2);
+    ASSERT_TRUE(RunUntilSettled());
+    Logic().SetCheckerListData({&Cell(30), &Cell(25)}, {Piece(kB1), Piece(kB2)}, true);
+    ASSERT_TRUE(RunUntilSettled());
+
+    EXPECT_EQ(Cell(1).m_dataIndex, 1);
+    EXPECT_EQ(Cell(20).m_dataIndex, 2);
+    EXPECT_EQ(Cell(30).m_dataIndex, 3);
+    EXPECT_EQ(Cell(25).m_dataIndex, 4);
+    EXPECT_EQ(Cell(12).m_dataIndex, 50);
+    EXPECT_EQ(Logic().m_dataIndex, 5);
+    EXPECT_EQ(Logic().m_stepNum, 4);
+}
+
+TEST_F(PlacementTest, AReadyPieceGoesDownWithoutSpendingTheCurrentOne) {
+    Store().SetNewPiece(Piece(kB1));
+    Store().m_ReadyPiece(Piece(kB3));
+    m_draws = 0;
+    Tap(1);
+    EXPECT_EQ(IdAt(1), kB3);
+    EXPECT_EQ(Store().m_ReadyPiece(), nullptr);
+    EXPECT_EQ(Store().m_newPiece, Piece(kB1));
+    EXPECT_EQ(m_draws, 0);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(Logic().m_stepNum, 2) << "the placement still ends its turn";
+}
+
+TEST_F(PlacementTest, AChosenLibraryPieceIsTakenFromTheLibraryInsteadOfADraw) {
+    const int seedId = 604;  // an ordinary piece of the item kind
+    Store().SetNewPiece(Piece(kB1));
+    Store().AddLibPiece(seedId, 2);
+    Store().m_libPiece = Piece(seedId);
+    m_draws = 0;
+    Tap(1);
+    EXPECT_EQ(IdAt(1), seedId);
+    EXPECT_EQ(Store().GetLibPieceNum(seedId), 1);
+    EXPECT_EQ(Store().m_newPiece, Piece(kB1));
+    EXPECT_EQ(m_draws, 0);
+}
+
+struct IdleTapCase {
+    std::string name;
+    int occupantId;  // on the tapped cell before the tap, 0 for none
+    int newPieceId;
+    int libPieceId;    // 0: no library item chosen
+    int readyPieceId;  // 0: no ready piece
+};
+
+void PrintTo(const IdleTapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IdleTapTest : public PlacementTest, public ::testing::WithParamInterface<IdleTapCase> {};
+
+// Taps that cast an item or pick a piece up wait for the skills; a ready piece only goes on an
+// empty cell. None of them may touch the board, the current piece or the turn.
+TEST_P(IdleTapTest, TheTapChangesNothing) {
+    const IdleTapCase& c = GetParam();
+    if (c.occupantId != 0) {
+        Put(1, c.occupantId, 7);
+    }
+    Store().SetNewPiece(Piece(c.newPieceId));
+    Store().m_libPiece = c.libPieceId != 0 ? Piece(c.libPieceId) : nullptr;
+    Store().m_ReadyPiece(c.readyPieceId != 0 ? Piece(c.readyPieceId) : nullptr);
+    ASSERT_TRUE(RunUntilSettled()) << "the screen has shown the pieces";
+    m_draws = 0;
+
+    Tap(1);
+
+    EXPECT_EQ(IdAt(1), c.occupantId);
+    EXPECT_EQ(Cell(1).m_dataIndex, c.occupantId != 0 ? 7 : 0);
+    EXPECT_EQ(Store().m_newPiece, Piece(c.newPieceId));
+    EXPECT_EQ(m_draws, 0);
+    EXPECT_TRUE(Logic().m_handleEnable);
+    EXPECT_EQ(engine::RoutineScheduler::BusyCount(), 0u);
+    EXPECT_EQ(Logic().m_dataIndex, 1);
+    EXPECT_EQ(Logic().m_stepNum, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, IdleTapTest,
+    ::testing::Values(IdleTapCase{"ItemAsTheNewPiece", 0, kBomb, 0, 0},
+                      IdleTapCase{"ChosenLibraryItem", 0, kB1, 605, 0},
+                      IdleTapCase{"OrdinaryPieceOnAnOccupiedCell", kB2, kB1, 0, 0},
+                      IdleTapCase{"ReadyPieceOnAnOccupiedCell", kB2, kB1, 0, kB3}),
+    testing::CaseName());
+
+// A scripted game with random taps: every turn ends with the lock released, the queue empty and
+// the turn counter one further, until the board is full.
+TEST_F(PlacementTest, EveryTurnOfARandomGameEndsAndClosesOnce) {
+    int turns = 0;
+    int lastScore = 0;
+    while (Logic().m_Checkerboard->m_HasEmpeyCherker() && turns < 200) {
+        if (Store().m_newPiece == nullptr || Store().m_newPiece->m_skillId != 0) {
+            Store().SetNewPiece(Piece(kB1));
+        }
+        std::vector<int> empty = TagsHolding(0);
+        Tap(empty[engine::Random::Instance().Range(0, static_cast<int>(empty.size()))]);
+        ++turns;
+        ASSERT_TRUE(RunUntilSettled()) << "turn " << turns;
+        EXPECT_TRUE(Logic().m_wantFitCheckerList.empty());
+        EXPECT_EQ(Logic().m_stepNum, turns + 1);
+        EXPECT_GE(Store().m_score, lastScore);
+        lastScore = Store().m_score;
+    }
+    EXPECT_GT(turns, 20);
+}
+
+}  // namespace
+}  // namespace hexmerge

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/PieceData.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Widgets.h"
+#include "state/Data.h"
+#include "support/GameFixture.h"
+#include "ui/DevTools.h"
+#include "ui/GMButton.h"
+#include "ui/VarnDebug.h"
+
+namespace hexmerge {
+namespace {
+
+// Console.
+
+class VarnDebugTest : public testing::GameFixture {
+protected:
+    void SetUp() override {
+        engine::Log::Instance().SetMirrorToStderr(false);
+        m_console = BuildVarnDebug(engine::GameObject::Create("Screen"), true);
+    }
+
+    const std::string& Shown() const { return m_console->m_content_txt->text; }
+
+    VarnDebug* m_console = nullptr;
+};
+
+std::string Message(int n) {
+    return "message " + std::to_string(n);
+}
+
+// The console after `count` single-line information messages: the last 101 of them, each on its
+// own line; while it holds no more than 100 the text still starts with a line break.
+std::string ExpectedWindow(int count) {
+    const int first = count > 101 ? count - 100 : 1;
+    std::string text;
+    for (int n = first; n <= count; ++n) {
+        text += "\n<color=#ffffff>" + Message(n) + "</color>";
+    }
+    return count > 100 ? text.substr(1) : text;
+}
+
+class ConsoleWindowTest : public VarnDebugTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConsoleWindowTest, KeepsTheLast101Messages) {
+    const int count = GetParam();
+    for (int n = 1; n <= count; ++n) {
+        engine::Log::Info(Message(n));
+    }
+    EXPECT_EQ(m_console->m_logNum, count);
+    EXPECT_EQ(Shown(), ExpectedWindow(count));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ConsoleWindowTest, ::testing::Values(1, 99, 100, 101, 102, 250));
+
+TEST_F(VarnDebugTest, AMessageOfSeveralLinesLeavesOneLineAtATime) {
+    engine::Log::Info("first\nsecond");
+    for (int n = 2; n <= 100; ++n) {
+        engine::Log::Info(Message(n));
+    }
+    const std::string tail = "\n<color=#ffffff>" + Message(2) + "</color>";
+    ASSERT_EQ(Shown().rfind("\n<color=#ffffff>first\nsecond</color>" + tail, 0), 0u);
+
+    engine::Log::Info(Message(101));
+    EXPECT_EQ(Shown().rfind("<color=#ffffff>first\nsecond</color>" + tail, 0), 0u);
+    engine::Log::Info(Message(102));
+    EXPECT_EQ(Shown().rfind("second</color>" + tail, 0), 0u);
+    engine::Log::Info(Message(103));
+    EXPECT_EQ(Shown().rfind(tail.substr(1), 0), 0u);
+}
+
+struct KindCase {
+    const char* name;
+    void (*write)(std::string_view);
+    const char* expected;
+};
+
+class ConsoleColourTest : public VarnDebugTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ConsoleColourTest, ColoursEachKind) {
+    GetParam().write("boom");
+    EXPECT_EQ(Shown(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ConsoleColourTest,
+    ::testing::Values(KindCase{"Info", &engine::Log::Info, "\n<color=#ffffff>boom</color>"},
+                      KindCase{"Error", &engine::Log::Error, "\n<color=#ff0000>boom</color>"},
+                      KindCase{"Warning", &engine::Log::Warning, "\n<color=#ffff00>boom</color>"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(VarnDebugTest, ButtonTogglesThePanelThatStartsHidden) {
+    engine::GameObject* panel = m_console->m_logContent;
+    EXPECT_FALSE(panel->activeSelf());
+    Frames(1);
+    std::vector<bool> shown;
+    for (int tap = 0; tap < 3; ++tap) {
+        ASSERT_TRUE(m_console->m_btn->Tap());
+        shown.push_back(panel->activeSelf());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(VarnDebugTest, ListensWhileItsPanelIsHidden) {
+    engine::Log::Error("hidden");
+    EXPECT_FALSE(m_console->m_logContent->activeSelf());
+    EXPECT_EQ(Shown(), "\n<color=#ff0000>hidden</color>");
+}
+
+TEST_F(VarnDebugTest, ATurnedOffConsoleIsHiddenAndDeaf) {
+    VarnDebug* off = BuildVarnDebug(engine::GameObject::Create("Other"), false);
+    engine::Log::Info("unheard");
+    EXPECT_FALSE(off->gameObject().activeInHierarchy());
+    EXPECT_EQ(off->m_logNum, 0);
+    EXPECT_EQ(off->m_content_txt->text, "");
+}
+
+struct EnvCase {
+    std::optional<const char*> value;
+    bool requested;
+};
+
+class DevToolsSwitchTest : public ::testing::TestWithParam<EnvCase> {
+protected:
+    void TearDown() override { unsetenv("HEXMERGE_DEV_TOOLS"); }
+};
+
+TEST_P(DevToolsSwitchTest, OnlyOneTurnsTheToolsOn) {
+    if (GetParam().value) {
+        setenv("HEXMERGE_DEV_TOOLS", *GetParam().value, 1);
+    } else {
+        unsetenv("HEXMERGE_DEV_TOOLS");
+    }
+    EXPECT_EQ(DevToolsRequested(), GetParam().requested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DevToolsSwitchTest,
+                         ::testing::Values(EnvCase{std::nullopt, false}, EnvCase{"1", true},
+                                           EnvCase{"0", false}, EnvCase{"", false},
+                                           EnvCase{"yes", false}));
+
+// Piece buttons.
+
+constexpr int kA = 102;
+constexpr int kB = 103;
+constexpr int kOther = 101;
+constexpr engine::Color kRed{1, 0, 0, 1};
+constexpr engine::Color kWhite{1, 1, 1, 1};
+
+class GMButtonTest : public testing::GameFixture {
+protected:
+    void SetUp() override {
+        Boot();
+        ASSERT_TRUE(m_main->StartupError().empty()) << m_main->StartupError();
+        m_row = BuildGMButtons(engine::GameObject::Create("Screen"), true, {kA, kB});
+        Frames(1);
+        SetNewPieceQuietly(kOther);
+        Data::Instance().OnNewCheckerChange.Add([this] { ++m_changes; });
+    }
+
+    static void SetNewPieceQuietly(int id) {
+        Data::Instance().m_newPiece = Data::Instance().GetPieceData(id);
+    }
+    static int NewPieceId() {
+        const PieceData* piece = Data::Instance().m_newPiece;
+        return piece != nullptr ? piece->m_id : 0;
+    }
+    GMButton& Button(int id) const { return *m_row.m_buttons[id == kA ? 0 : 1]; }
+    bool Tap(int id) const { return Button(id).gameObject().GetComponent<engine::Button>()->Tap(); }
+
+    GMButtonRow m_row;
+    int m_changes = 0;
+};
+
+struct TapCase {
+    const char* name;
+    std::vector<int> taps;
+    int selected;  // 0: none
+    int newPiece;
+};
+
+class GMButtonTapTest : public GMButtonTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(GMButtonTapTest, SelectionMovesAndPinsTheNewPiece) {
+    const TapCase& c = GetParam();
+    for (int id : c.taps) {
+        ASSERT_TRUE(Tap(id));
+    }
+    EXPECT_EQ(GMButton::s_selectGMButton, c.selected != 0 ? &Button(c.selected) : nullptr);
+    EXPECT_EQ(NewPieceId(), c.newPiece);
+    for (int id : {kA, kB}) {
+        const bool selected = id == c.selected;
+        EXPECT_EQ(Button(id).IsSelect(), selected) << id;
+        EXPECT_EQ(Button(id).m_image->color, selected ? kRed : kWhite) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, GMButtonTapTest,
+                         ::testing::Values(TapCase{"None", {}, 0, kOther},
+                                           TapCase{"SelectA", {kA}, kA, kA},
+                                           TapCase{"DeselectA", {kA, kA}, 0, kA},
+                                           TapCase{"MoveToB", {kA, kB}, kB, kB},
+                                           TapCase{"BackToA", {kA, kB, kA}, kA, kA},
+                                           TapCase{"MoveThenDeselect", {kA, kB, kB}, 0, kB}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(GMButtonTest, SelectingThePieceAlreadyCurrentRaisesNoChange) {
+    SetNewPieceQuietly(kA);
+    ASSERT_TRUE(Tap(kA));
+    EXPECT_TRUE(Button(kA).IsSelect());
+    EXPECT_EQ(NewPieceId(), kA);
+    EXPECT_EQ(m_changes, 0);
+}
+
+TEST_F(GMButtonTest, SelectingAnotherPieceRaisesOneChange) {
+    ASSERT_TRUE(Tap(kB));
+    EXPECT_EQ(NewPieceId(), kB);
+    EXPECT_EQ(m_changes, 1);
+}
+
+TEST_F(GMButtonTest, EveryLaterChangeIsReplacedByThePinnedPiece) {
+    ASSERT_TRUE(Tap(kB));
+    Data& data = Data::Instance();
+    for (int draw = 0; draw < 5; ++draw) {
+        data.CreatNewPiece();
+        EXPECT_EQ(NewPieceId(), kB) << "draw " << draw;
+    }
+    data.SetNewPiece(data.GetPieceData(kOther));
+    EXPECT_EQ(NewPieceId(), kB);
+}
+
+TEST_F(GMButtonTest, DeselectingKeepsThePieceAndDrawsNormallyAfterwards) {
+    ASSERT_TRUE(Tap(kB));
+    ASSERT_TRUE(Tap(kB));
+    EXPECT_EQ(NewPieceId(), kB) << "deselecting does not change the current piece";
+    // At score 0 the test weights offer only the two lowest basics.
+    Data& data = Data::Instance();
+    for (int draw = 0; draw < 10; ++draw) {
+        data.CreatNewPiece();
+        EXPECT_TRUE(NewPieceId() == 101 || NewPieceId() == 102) << NewPieceId();
+    }
+}
+
+TEST_F(GMButtonTest, ATurnedOffRowIsHiddenAndPinsNothing) {
+    GMButtonRow off = BuildGMButtons(engine::GameObject::Create("Other"), false, {kB});
+    Frames(1);
+    EXPECT_FALSE(off.m_root->activeInHierarchy());
+    Data::Instance().SetNewPiece(Data::Instance().GetPieceData(kOther));
+    EXPECT_EQ(NewPieceId(), kOther);
+}
+
+}  // namespace
+}  // namespace hexmerge
