@@ -3,21 +3,33 @@
 #include <algorithm>
 #include <utility>
 
+#include "audio/AudioManager.h"
 #include "board/Checker.h"
 #include "board/Checkerboard.h"
+#include "board/Data_Skill.h"
 #include "board/PieceData.h"
+#include "board/SkillData.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "rules/Calculation.h"
+#include "save/DataSaver.h"
+#include "skills/BuffManager.h"
+#include "skills/IBuff.h"
+#include "skills/SkillManager.h"
 #include "state/Data.h"
 #include "state/Data_Statis.h"
+#include "ui/AddScoreAnimation.h"
 #include "ui/MoveToPos_AddSpeed.h"
 #include "ui/MoveToPos_Uniform.h"
 #include "ui/ScaleChange.h"
+#include "ui/UI.h"
 
 namespace hexmerge {
 namespace {
 constexpr std::size_t kMinMergeGroup = 3;
+constexpr int kPickupSkill = 1;
+constexpr const char* kPlaceSound = "Sound/Eff_fangxia";
+constexpr const char* kMergeSound = "Sound/Eff_hecheng";
 
 bool IsCreature(const PieceData* piece) {
     return piece != nullptr &&
@@ -53,7 +65,9 @@ GameLogic::~GameLogic() {
     }
 }
 
-void GameLogic::Start() {
+// Registered as soon as the object exists, so the screen can consult the input lock from the
+// first tap on.
+void GameLogic::Awake() {
     Instance = this;
 }
 
@@ -79,12 +93,83 @@ void GameLogic::OnClickChecker(Checker* checker) {
     if (current == nullptr) {
         return;
     }
-    // Items are cast and occupied cells are picked up through the skills, which are not part of
-    // the game yet: such a tap changes nothing.
-    if (current->m_skillId != 0 || checker->m_pieceData != nullptr) {
+    if (current != Data::Instance().m_libPiece && ShowGameOverTips_notHasStep()) {
         return;
     }
-    PlaceCurrentPiece(checker, current);
+    if (current->m_skillId != 0) {
+        CastItem(checker, current);
+    } else if (checker->m_pieceData != nullptr) {
+        CastPickup(checker);
+    } else {
+        PlaceCurrentPiece(checker, current);
+    }
+    PlayEffect(kPlaceSound);
+}
+
+void GameLogic::CastItem(Checker* checker, const PieceData* item) {
+    const int stepNum = m_stepNum;
+    SkillManager::Instance().CastSkill(checker, item->m_skillId,
+                                       [this, checker, item, stepNum](bool success) {
+                                           OnItemCast(checker, item, stepNum, success);
+                                       });
+}
+
+void GameLogic::OnItemCast(Checker* checker, const PieceData* item, int stepNum, bool success) {
+    Data& data = Data::Instance();
+    const bool fromLibrary = item == data.m_libPiece;
+    if (success) {
+        Data_Statis::Instance().CastSkill(item->m_skillId);
+        if (fromLibrary) {
+            data.RemoveLibPiece(item->m_id);
+            if (UI::Instance != nullptr) {
+                UI::Instance->CancelSelectSkill();
+            }
+        } else {
+            data.CreatNewPiece();
+        }
+        if (m_handleEnable) {
+            ShowGameOverTips_notHasEmptyCherker();
+        }
+    } else {
+        if (fromLibrary) {
+            ShowCastFailTip(item);
+        } else if (checker->m_pieceData != nullptr) {
+            SkillManager::Instance().CastSkill(checker, kPickupSkill, [this, item](bool picked) {
+                if (!picked) {
+                    ShowCastFailTip(item);
+                }
+            });
+        }
+        ShowGameOverTips_notHasEmptyCherker();
+    }
+    // A cast that put pieces on the board has already closed the turn through the whole chain,
+    // or an animation still running will close it.
+    if (m_handleEnable && m_stepNum == stepNum) {
+        StepOver();
+    }
+}
+
+void GameLogic::ShowCastFailTip(const PieceData* item) const {
+    const SkillData* skill = Data_Skill::Instance().GetSkillData(item->m_skillId);
+    if (skill != nullptr && UI::Instance != nullptr) {
+        UI::Instance->ShowTips(skill->m_CastFailTips(), false);
+    }
+}
+
+void GameLogic::CastPickup(Checker* checker) {
+    SkillManager::Instance().CastSkill(checker, kPickupSkill, [this](bool success) {
+        if (success) {
+            StepOver();
+        } else {
+            ShowGameOverTips_notHasEmptyCherker();
+        }
+    });
+}
+
+void GameLogic::PlayEffect(const char* path) {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayEffectSound(path);
+    }
 }
 
 const PieceData* GameLogic::CurrentPiece() const {
@@ -149,6 +234,7 @@ void GameLogic::OnAppeared() {
 
 void GameLogic::StepOver() {
     m_stepNum += 1;
+    DataSaver::Instance().Write();
 }
 
 // ---- Merges -----------------------------------------------------------------------------------
@@ -168,7 +254,7 @@ Checker* GameLogic::GetOneWantFitChecker() {
     while (!m_wantFitCheckerList.empty()) {
         Checker* cell = m_wantFitCheckerList.front();
         m_wantFitCheckerList.erase(m_wantFitCheckerList.begin());
-        // The cell's after-check buffs are triggered here once cell buffs are part of the game.
+        BuffManager::Instance().TrigBuff(cell, BuffTriggerType::AfterFitCheck);
         if (cell->m_pieceData != nullptr && cell->m_pieceData->m_fitEnable) {
             return cell;
         }
@@ -177,6 +263,7 @@ Checker* GameLogic::GetOneWantFitChecker() {
 }
 
 void GameLogic::FitAction(Checker* checker, std::vector<Checker*> sameChckerList) {
+    PlayEffect(kMergeSound);
     m_handleEnable = false;
     Merge merge;
     merge.cell = checker;
@@ -208,17 +295,18 @@ void GameLogic::OnMergeShrunk(const Merge& merge) {
         Data_Statis::Instance().PieceEvolution(merge.nextLevel->m_id, 1);
         SetCheckerData(merge.cell, merge.nextLevel);
     } else {
-        // Casting the merged item on the cell comes with the skills; the chain goes on as after
-        // that cast's callback.
-        ContinueAfterMergedItem(merge.cell);
+        Checker* cell = merge.cell;
+        SkillManager::Instance().CastSkill(cell, merge.nextLevel->m_skillId, [this, cell](bool) {
+            QueueAtFront({cell});
+            FitCheck();
+        });
     }
     Data& data = Data::Instance();
     data.m_Score(data.m_score + merge.score);
-}
-
-void GameLogic::ContinueAfterMergedItem(Checker* checker) {
-    QueueAtFront({checker});
-    FitCheck();
+    if (UI::Instance != nullptr && UI::Instance->m_addScoreAnimation != nullptr) {
+        UI::Instance->m_addScoreAnimation->Play(merge.score,
+                                                merge.cell->gameObject().worldPosition());
+    }
 }
 
 // ---- Creature pass ----------------------------------------------------------------------------
@@ -303,8 +391,8 @@ void GameLogic::OnCreaturesMoved(const std::vector<Checker*>& movedToList) {
     CloseTurn();
 }
 
-// The end-of-game check runs before the close once the end of the game is part of the rules.
 void GameLogic::CloseTurn() {
+    ShowGameOverTips_notHasEmptyCherker();
     StepOver();
 }
 

@@ -58,8 +58,16 @@ public:
     void ActiveAnimalsMove(const std::vector<Checker*>& aliveObjList,
                            MovedCallback CompleteCallback);
 
+    // The end of the game on a full board: points to what can help, offers the rescue once, or
+    // ends the game. Answers whether it showed a dialog.
+    bool ShowGameOverTips_notHasEmptyCherker();
+    // Stops a placement when no step is left and offers steps. Answers whether it did.
+    bool ShowGameOverTips_notHasStep();
+    // Starts a new game.
+    void ReStartGame();
+
 protected:
-    void Start() override;
+    void Awake() override;
 
 private:
     // Everything a merge needs after its pieces have left the board, fixed when it starts.
@@ -85,10 +93,18 @@ private:
     void PlaceCurrentPiece(Checker* checker, const PieceData* piece);
     void QueueAtFront(const std::vector<Checker*>& cells);
     void OnAppeared();
+    void CastItem(Checker* checker, const PieceData* item);
+    void OnItemCast(Checker* checker, const PieceData* item, int stepNum, bool success);
+    void ShowCastFailTip(const PieceData* item) const;
+    void CastPickup(Checker* checker);
+    static void PlayEffect(const char* path);
+    void ShowGameOverMessage(int textId, int okTextId, std::function<void()> onOk);
+    void OfferRescue();
+    void EmptyFiveCells();
+    static void ShowEndOfGamePanel();
 
     void OnMergePiecesArrived(const Merge& merge);
     void OnMergeShrunk(const Merge& merge);
-    void ContinueAfterMergedItem(Checker* checker);
 
     CreaturePass ClassifyCreatures(bool hasEmpty) const;
     void JoinMovableGroups(CreaturePass& pass) const;

@@ -38,8 +38,8 @@ constexpr int kInitialItems[] = {605, 606, 607, 608};
 
 // The keys of the saved game itself. A save laid out by hand (the headless driver's --pref)
 // holds some of them without having listed them; Clear must delete those too.
-constexpr const char* kOwnedKeys[] = {kHasData,     kBaseData,   kNewAndSavePiece, kCheckerboard,
-                                      kStep,        kAddStepTime, kAdvert,          kStatis};
+constexpr const char* kOwnedKeys[] = {kHasData, kBaseData,    kNewAndSavePiece, kCheckerboard,
+                                      kStep,    kAddStepTime, kAdvert,          kStatis};
 
 std::vector<std::string> SplitKeyList(const std::string& text) {
     std::vector<std::string> keys;
@@ -264,8 +264,8 @@ bool DataSaver::HoldsNumberOrNothing(const std::string& key) const {
 
 std::optional<DataSaver::Damage> DataSaver::FindDamage() const {
     const std::pair<const char*, bool (*)(std::string_view, std::string*)> records[] = {
-        {kBaseData,
-         [](std::string_view text, std::string* f) { return CheckedBaseData(text, f).has_value(); }},
+        {kBaseData, [](std::string_view text,
+                       std::string* f) { return CheckedBaseData(text, f).has_value(); }},
         {kNewAndSavePiece,
          [](std::string_view text, std::string* f) {
              return CheckedNewAndSavePiece(text, f).has_value();
@@ -278,14 +278,10 @@ std::optional<DataSaver::Damage> DataSaver::FindDamage() const {
          [](std::string_view text, std::string* f) {
              return SaveRecords::ParseAddStepTime(text, f).has_value();
          }},
-        {kAdvert,
-         [](std::string_view text, std::string* f) {
-             return SaveRecords::ParseAdvert(text, f).has_value();
-         }},
-        {kStatis,
-         [](std::string_view text, std::string* f) {
-             return SaveRecords::ParseStatis(text, f).has_value();
-         }},
+        {kAdvert, [](std::string_view text,
+                     std::string* f) { return SaveRecords::ParseAdvert(text, f).has_value(); }},
+        {kStatis, [](std::string_view text,
+                     std::string* f) { return SaveRecords::ParseStatis(text, f).has_value(); }},
     };
     for (const char* key : {kHasData, kStep}) {
         if (!HoldsNumberOrNothing(key)) {
@@ -351,10 +347,9 @@ bool DataSaver::ReadBaseData() {
 
 void DataSaver::WriteNewAndSavePiece() {
     const Data& data = Data::Instance();
-    SetString(kNewAndSavePiece,
-              SaveRecords::Format(SaveRecords::NewAndSavePiece{
-                  data.m_newPiece != nullptr ? data.m_newPiece->m_id : 0,
-                  data.m_savePiece != nullptr ? data.m_savePiece->m_id : 0}));
+    SetString(kNewAndSavePiece, SaveRecords::Format(SaveRecords::NewAndSavePiece{
+                                    data.m_newPiece != nullptr ? data.m_newPiece->m_id : 0,
+                                    data.m_savePiece != nullptr ? data.m_savePiece->m_id : 0}));
 }
 
 // A fresh game's first piece is drawn without the bookkeeping of a turn's draw.
@@ -458,10 +453,10 @@ bool DataSaver::ReadAdvert() {
 
 void DataSaver::WriteStatis() {
     const Data_Statis& statis = Data_Statis::Instance();
-    SetString(kStatis, SaveRecords::Format(SaveRecords::Statis{
-                           statis.m_lookAdvertNum, statis.m_useStepNum, statis.m_fitCheckNum,
-                           statis.m_creatNewPieceDic, statis.m_evolutionPieceDic,
-                           statis.m_castSkillDic}));
+    SetString(kStatis,
+              SaveRecords::Format(SaveRecords::Statis{
+                  statis.m_lookAdvertNum, statis.m_useStepNum, statis.m_fitCheckNum,
+                  statis.m_creatNewPieceDic, statis.m_evolutionPieceDic, statis.m_castSkillDic}));
 }
 
 bool DataSaver::ReadStatis() {

@@ -75,9 +75,8 @@ void AppendPairs(std::string& out, const SaveRecords::Pairs& pairs) {
 }
 
 // `values` alternate key, value; every key once.
-std::optional<SaveRecords::Pairs> ToPairs(const std::vector<std::int32_t>& values,
-                                          std::size_t from, const std::string& what,
-                                          std::string* fault) {
+std::optional<SaveRecords::Pairs> ToPairs(const std::vector<std::int32_t>& values, std::size_t from,
+                                          const std::string& what, std::string* fault) {
     if ((values.size() - from) % 2 != 0) {
         SetFault(fault, what + " has an id without a count");
         return std::nullopt;
@@ -209,8 +208,8 @@ std::optional<SaveRecords::BaseData> SaveRecords::ParseBaseData(std::string_view
         return std::nullopt;
     }
     if (values->size() < 2) {
-        SetFault(fault, "it has " + FieldCount(values->size()) + ", the score and the watch " +
-                            "need 2");
+        SetFault(fault,
+                 "it has " + FieldCount(values->size()) + ", the score and the watch " + "need 2");
         return std::nullopt;
     }
     auto library = ToPairs(*values, 2, "the item library", fault);
@@ -220,8 +219,8 @@ std::optional<SaveRecords::BaseData> SaveRecords::ParseBaseData(std::string_view
     return BaseData{(*values)[0], (*values)[1], std::move(*library)};
 }
 
-std::optional<SaveRecords::NewAndSavePiece> SaveRecords::ParseNewAndSavePiece(
-    std::string_view text, std::string* fault) {
+std::optional<SaveRecords::NewAndSavePiece> SaveRecords::ParseNewAndSavePiece(std::string_view text,
+                                                                              std::string* fault) {
     auto values = ParseInts(Split(text, ','), fault);
     if (!values) {
         return std::nullopt;
@@ -234,15 +233,15 @@ std::optional<SaveRecords::NewAndSavePiece> SaveRecords::ParseNewAndSavePiece(
 }
 
 std::optional<std::vector<SaveCheckerData>> SaveRecords::ParseCheckerboard(std::string_view text,
-                                                                         std::string* fault) {
+                                                                           std::string* fault) {
     std::vector<SaveCheckerData> cells;
     std::set<int> seen;
     const std::vector<std::string_view> parts = Split(text, ';');
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string cellFault;
         auto cell = SaveCheckerData::Parse(parts[i], &cellFault);
-        const std::string where = "cell record " + std::to_string(i + 1) + " \"" +
-                                  std::string(parts[i]) + "\"";
+        const std::string where =
+            "cell record " + std::to_string(i + 1) + " \"" + std::string(parts[i]) + "\"";
         if (!cell) {
             SetFault(fault, where + ": " + cellFault);
             return std::nullopt;
@@ -252,8 +251,8 @@ std::optional<std::vector<SaveCheckerData>> SaveRecords::ParseCheckerboard(std::
             return std::nullopt;
         }
         if (!seen.insert(cell->m_checkerTag).second) {
-            SetFault(fault, where + ": cell " + std::to_string(cell->m_checkerTag) +
-                                " is saved twice");
+            SetFault(fault,
+                     where + ": cell " + std::to_string(cell->m_checkerTag) + " is saved twice");
             return std::nullopt;
         }
         cells.push_back(std::move(*cell));

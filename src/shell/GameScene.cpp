@@ -1,5 +1,7 @@
 #include "shell/GameScene.h"
 
+#include "adverts/LookAdvert.h"
+#include "audio/ButtonSound.h"
 #include "board/Checker.h"
 #include "board/CheckerPrefab.h"
 #include "board/Checkerboard.h"
@@ -9,8 +11,20 @@
 #include "engine/scene/Widgets.h"
 #include "rules/GameLogic.h"
 #include "shell/Main.h"
+#include "ui/AddScoreAnimation.h"
+#include "ui/DevTools.h"
+#include "ui/GMButton.h"
+#include "ui/GuidePanle.h"
+#include "ui/MenuPanle.h"
+#include "ui/MessageBox.h"
+#include "ui/PanelWidgets.h"
 #include "ui/PieceLibIcon.h"
+#include "ui/StatisPanle.h"
+#include "ui/StatisPanle2.h"
+#include "ui/Tips.h"
 #include "ui/UI.h"
+#include "ui/VarnDebug.h"
+#include "ui/WeightPanle.h"
 
 namespace hexmerge {
 namespace {
@@ -39,6 +53,7 @@ constexpr engine::Vec3 kWatchAt{380, 860, 0};
 constexpr engine::Vec3 kNewCheckerAt{-100, 660, 0};
 constexpr engine::Vec3 kSaveRootAt{160, 830, 0};
 constexpr engine::Vec3 kPieceLibAt{0, -650, 0};
+constexpr engine::Vec3 kMenuButtonAt{440, 660, 0};
 constexpr float kNewCheckerSize = 180;
 constexpr float kSaveCheckerSize = 150;
 constexpr float kLibIconSpacing = 220;
@@ -74,6 +89,45 @@ engine::GameObject* BuildLibIcon(engine::GameObject* bar, int index, int pieceId
     return icon;
 }
 
+engine::Button* BuildMenuButton(engine::GameObject* screen) {
+    auto* object = engine::GameObject::Create("MenuButton", screen);
+    object->SetLocalPosition(kMenuButtonAt);
+    object->SetSize({110, 110});
+    auto* image = object->AddComponent<engine::Image>();
+    image->sprite = engine::Resources::Instance().LoadSprite("Texture_Game/UI/Menu");
+    object->AddComponent<ButtonSound>();
+    return object->AddComponent<engine::Button>();
+}
+
+// The panels hide themselves; the restart buttons start a new game through the rules.
+void BuildPanels(engine::GameObject* screen, UIWidgets& widgets) {
+    PanelActions restart;
+    restart.m_restart = [] {
+        if (GameLogic::Instance != nullptr) {
+            GameLogic::Instance->ReStartGame();
+        }
+    };
+    widgets.statisPanle2 = BuildStatisPanle2(screen, restart);
+    widgets.statisPanle = BuildStatisPanle(screen, restart);
+    widgets.weightPanle = BuildWeightPanle(screen);
+    widgets.guidePanle = BuildGuidePanle(screen);
+    MenuActions actions;
+    StatisPanle2* statis2 = widgets.statisPanle2;
+    WeightPanle* weight = widgets.weightPanle;
+    GuidePanle* guide = widgets.guidePanle;
+    actions.showStatisPanle2 = [statis2] { statis2->Show(); };
+    actions.showWeightPanle = [weight] { weight->gameObject().SetActive(true); };
+    actions.showGuidePanle = [guide] { guide->gameObject().SetActive(true); };
+    widgets.menuPanle = BuildMenuPanle(screen, actions);
+}
+
+// The log console and the piece buttons are in every scene, hidden unless asked for.
+void BuildDeveloperTools(engine::GameObject* screen) {
+    const bool enabled = DevToolsRequested();
+    BuildGMButtons(screen, enabled);
+    BuildVarnDebug(screen, enabled);
+}
+
 engine::GameObject* BuildMainScreen() {
     auto* object = engine::GameObject::Create("UI");
     object->SetActive(false);  // wakes when the game is entered, after the store is read
@@ -101,6 +155,13 @@ engine::GameObject* BuildMainScreen() {
     for (int i = 0; i < 4; ++i) {
         BuildLibIcon(widgets.pieceLib, i, kLibItems[i]);
     }
+    widgets.menuButton = BuildMenuButton(object);
+    widgets.tips = BuildTips(object);
+    widgets.addScoreAnimation = BuildAddScoreAnimation(object);
+    widgets.lookAdvert = BuildLookAdvert(object);
+    BuildPanels(object, widgets);
+    widgets.messageBox = BuildMessageBox(object);  // over every panel
+    BuildDeveloperTools(object);
     object->AddComponent<UI>(widgets);
     return object;
 }

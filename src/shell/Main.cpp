@@ -1,5 +1,7 @@
 #include "shell/Main.h"
 
+#include "adverts/LookAdvert.h"
+#include "audio/AudioManager.h"
 #include "board/ConfigError.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +15,7 @@ namespace hexmerge {
 namespace {
 constexpr double kLoadingHoldSeconds = 1.0;
 constexpr float kLoadingFadePerSecond = 5.0f;
+constexpr const char* kMusic = "Sound/BGM";
 }  // namespace
 
 Main::Main(engine::GameObject* loading, GameLogic* gameLogic, UI* ui, int languageId)
@@ -44,10 +47,16 @@ void Main::Start() {
 }
 
 void Main::EnterGame() {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayBGM(kMusic);
+    }
     m_gameLogic->gameObject().SetActive(true);
     m_ui->gameObject().SetActive(true);
     engine::Log::Info("初始化广告");
-    m_ui->SetAbsEnable(false);
+    if (m_ui->m_lookAdvert != nullptr) {
+        m_ui->m_lookAdvert->Init();
+    }
+    m_ui->SetAbsEnable(m_ui->m_lookAdvert != nullptr && m_ui->m_lookAdvert->IsOpen());
     m_gameLogic->Init();
     m_entered = true;
     StartRoutine(FadeLoading(m_loading->GetComponent<engine::CanvasGroup>(), m_loading));

@@ -14,8 +14,17 @@ class Button;
 
 namespace hexmerge {
 
+class AddScoreAnimation;
 class Checker;
+class GuidePanle;
+class LookAdvert;
+class MenuPanle;
+class MessageBox;
 class PieceLibIcon;
+class StatisPanle;
+class StatisPanle2;
+class Tips;
+class WeightPanle;
 
 // The widgets of the main screen, built by the scene and handed to the screen controller.
 struct UIWidgets {
@@ -27,6 +36,16 @@ struct UIWidgets {
     Checker* saveChecker = nullptr;  // its parent widget is what the layout moves
     Checker* readyChecker = nullptr;
     engine::GameObject* pieceLib = nullptr;  // every child carries a PieceLibIcon
+    MessageBox* messageBox = nullptr;
+    LookAdvert* lookAdvert = nullptr;
+    Tips* tips = nullptr;
+    engine::Button* menuButton = nullptr;
+    MenuPanle* menuPanle = nullptr;
+    GuidePanle* guidePanle = nullptr;
+    StatisPanle* statisPanle = nullptr;
+    StatisPanle2* statisPanle2 = nullptr;
+    WeightPanle* weightPanle = nullptr;
+    AddScoreAnimation* addScoreAnimation = nullptr;
 };
 
 // The main screen controller: shows what the store holds and turns taps on its fixed widgets into
@@ -34,6 +53,8 @@ struct UIWidgets {
 class UI : public engine::ComponentOf<UI> {
 public:
     static inline UI* Instance = nullptr;
+    // The preference whose presence marks an installation that has seen the guide.
+    static constexpr const char* kNewPlayerKey = "IsNewPlayer";
     // How far the bar and the stored piece move down while the advert banner is closed.
     static constexpr float kClosedGateShift = 170;
 
@@ -48,6 +69,16 @@ public:
     Checker* m_saveChecker;
     Checker* m_readyChecker;
     engine::GameObject* m_pieceLib;
+    MessageBox* m_messageBox;
+    LookAdvert* m_lookAdvert;
+    Tips* m_tips;
+    engine::Button* m_menu_btn;
+    MenuPanle* m_menuPanle;
+    GuidePanle* m_guidePanle;
+    StatisPanle* m_statisPanle;
+    StatisPanle2* m_statisPanle2;
+    WeightPanle* m_weightPanle;
+    AddScoreAnimation* m_addScoreAnimation;
     PieceLibIcon* m_selectSkill = nullptr;
     std::vector<PieceLibIcon*> m_libCheckerList;
     bool m_animationFlag = false;
@@ -56,14 +87,18 @@ public:
     engine::Vec2 pos_saveChecker{};
     bool isSaveYuanShiPos = false;
 
+    // `keep`: the kept tip (empty hides the line); otherwise a tip shown for a moment.
+    void ShowTips(const std::string& content, bool keep);
     void SelectLibChecker(PieceLibIcon* skillIcon);
     void CancelSelectSkill();
+    int GetLookAdvertAddNum(PieceLibIcon* skillIcon) const;
     engine::Vec3 GetLibPiecePos(int id) const;
     void ReStartGame();
     void SetAbsEnable(bool absEnable);
 
     // Change-event handlers.
     void SetNewChecker();
+    void SetNewCheckerSkillTips();
     void SetSaveChecker();
     void OnReadyCheckerChange();
     void OnScoreChange();
@@ -82,6 +117,9 @@ private:
     void WireStoreEvents();
     void WireExchangeTaps();
     void WireLibraryBar();
+    void WireMenuAndGate();
+    void ShowGuideOnFirstRun();
+    void OfferRefill(PieceLibIcon* skillIcon);
     void DeselectIcon(PieceLibIcon* skillIcon);
     void SelectIcon(PieceLibIcon* skillIcon);
     static void ScaleInPiece(Checker* cell);

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/scene/Widgets.h"
 #include "rules/RulesFixture.h"
+#include "ui/PieceLibIcon.h"
+#include "ui/UI.h"
 
 namespace hexmerge {
 namespace {
@@ -116,6 +119,40 @@ TEST_F(PlacementTest, AChosenLibraryPieceIsTakenFromTheLibraryInsteadOfADraw) {
     EXPECT_EQ(m_draws, 0);
 }
 
+TEST_F(PlacementTest, ALibraryItemCastSpendsOneAndDeselectsWithoutADraw) {
+    constexpr int kTrapItem = 605;
+    Store().SetNewPiece(Piece(kB1));
+    Store().AddLibPiece(kTrapItem, 2);
+    ASSERT_TRUE(RunUntilSettled());
+    // Selects the trap on the bar.
+    UI::Instance->m_libCheckerList.at(0)->gameObject().GetComponent<engine::Button>()->Tap();
+    ASSERT_EQ(Store().m_libPiece, Piece(kTrapItem));
+    const int held = Store().GetLibPieceNum(kTrapItem);
+    m_draws = 0;
+
+    Tap(5);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Cell(5).HasBuff(2)) << "the trap lies on the cell";
+    EXPECT_EQ(Store().GetLibPieceNum(kTrapItem), held - 1);
+    EXPECT_EQ(Store().m_libPiece, nullptr);
+    EXPECT_EQ(UI::Instance->m_selectSkill, nullptr);
+    EXPECT_EQ(Store().m_newPiece, Piece(kB1));
+    EXPECT_EQ(m_draws, 0);
+    EXPECT_EQ(Logic().m_stepNum, 2) << "the cast closes the turn";
+}
+
+TEST_F(PlacementTest, AFailedCastOfTheNewItemKeepsItAndStillClosesTheTurn) {
+    Store().SetNewPiece(Piece(kBomb));  // a bomb over an empty board finds nothing
+    ASSERT_TRUE(RunUntilSettled());
+    m_draws = 0;
+    Tap(1);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(Store().m_newPiece, Piece(kBomb));
+    EXPECT_EQ(m_draws, 0);
+    EXPECT_EQ(IdAt(1), 0);
+    EXPECT_EQ(Logic().m_stepNum, 2);
+}
+
 struct IdleTapCase {
     std::string name;
     int occupantId;  // on the tapped cell before the tap, 0 for none
@@ -130,8 +167,8 @@ void PrintTo(const IdleTapCase& c, std::ostream* os) {
 
 class IdleTapTest : public PlacementTest, public ::testing::WithParamInterface<IdleTapCase> {};
 
-// Taps that cast an item or pick a piece up wait for the skills; a ready piece only goes on an
-// empty cell. None of them may touch the board, the current piece or the turn.
+// A pickup of a piece without a drop fails, and a ready piece only goes on an empty cell. Neither
+// may touch the board, the current piece or the turn.
 TEST_P(IdleTapTest, TheTapChangesNothing) {
     const IdleTapCase& c = GetParam();
     if (c.occupantId != 0) {
@@ -157,9 +194,7 @@ TEST_P(IdleTapTest, TheTapChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Taps, IdleTapTest,
-    ::testing::Values(IdleTapCase{"ItemAsTheNewPiece", 0, kBomb, 0, 0},
-                      IdleTapCase{"ChosenLibraryItem", 0, kB1, 605, 0},
-                      IdleTapCase{"OrdinaryPieceOnAnOccupiedCell", kB2, kB1, 0, 0},
+    ::testing::Values(IdleTapCase{"OrdinaryPieceOnAnOccupiedCell", kB2, kB1, 0, 0},
                       IdleTapCase{"ReadyPieceOnAnOccupiedCell", kB2, kB1, 0, kB3}),
     testing::CaseName());
 

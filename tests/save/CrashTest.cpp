@@ -79,8 +79,8 @@ void RemoveSave(const fs::path& file) {
 }
 
 std::vector<std::string> Args(const fs::path& file, std::uint32_t seed) {
-    return {"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", file.string(), "--seed",
-            std::to_string(seed), "--now", "1800000000"};
+    return {"--resources", HEXMERGE_TEST_RESOURCES, "--prefs", file.string(),
+            "--seed",      std::to_string(seed),    "--now",   "1800000000"};
 }
 
 // Every record that the save holds is one the readers take.
@@ -201,7 +201,8 @@ protected:
             EXPECT_TRUE(IsFreshGame(state)) << state;
             return;
         }
-        EXPECT_EQ(state, *replayed) << "restored neither the last closed turn nor the one in flight";
+        EXPECT_EQ(state, *replayed)
+            << "restored neither the last closed turn nor the one in flight";
         ++m_replays;
     }
 
@@ -269,9 +270,8 @@ TEST_F(CrashTest, KilledGameRestartsAtTheEndOfAClosedTurn) {
             if (empty.empty()) {
                 break;
             }
-            const std::string commands = "tap " +
-                                         std::to_string(empty[m_random() % empty.size()]) +
-                                         "\n" + kTurnCommands;
+            const std::string commands =
+                "tap " + std::to_string(empty[m_random() % empty.size()]) + "\n" + kTurnCommands;
             if (turn == turns) {
                 KillDuring(commands, upTo(turnTime));
                 break;

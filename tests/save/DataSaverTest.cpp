@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -393,8 +393,7 @@ struct DamageCase {
 };
 
 // Damage is found on an SQLite file, so that the copy kept beside it can be checked.
-class DataSaverDamageTest : public DataSaverTest,
-                            public ::testing::WithParamInterface<DamageCase> {
+class DataSaverDamageTest : public DataSaverTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
     engine_test::TempDir m_dir;
 };

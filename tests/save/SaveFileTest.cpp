@@ -122,16 +122,14 @@ TEST_P(SaveFileUnreadableTest, IsMovedAsideAndAFreshStoreTakesItsPlace) {
     EXPECT_EQ(reopened->GetString("BaseData"), "5,0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SaveFileUnreadableTest,
-                         ::testing::Values(UnreadableCase{"Garbage", WriteGarbage,
-                                                          "not an SQLite database"},
-                                           UnreadableCase{"ShorterThanAPage", WriteShortFile,
-                                                          "not an SQLite database"},
-                                           UnreadableCase{"Damaged", WriteDamagedDatabase,
-                                                          "damaged"}),
-                         [](const ::testing::TestParamInfo<UnreadableCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveFileUnreadableTest,
+    ::testing::Values(UnreadableCase{"Garbage", WriteGarbage, "not an SQLite database"},
+                      UnreadableCase{"ShorterThanAPage", WriteShortFile, "not an SQLite database"},
+                      UnreadableCase{"Damaged", WriteDamagedDatabase, "damaged"}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& param) {
+        return std::string(param.param.name);
+    });
 
 // A log left behind would be replayed into the fresh database that takes the old one's name.
 TEST(SaveFileTest, JournalFilesGoAsideWithTheirDatabase) {

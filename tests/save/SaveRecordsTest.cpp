@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Readers take white space around a field and a sign; the writers put neither.
         RoundTripCase{"FieldsWithSpacesAndSigns", Kind::BaseData, " 12 ,+3,\t605 , -1",
                       "12,3,605,-1"},
-        RoundTripCase{"CellWithSpaces", Kind::Checkerboard, " 1 , 101 , 2 , 100 ",
-                      "1,101,2,100"},
+        RoundTripCase{"CellWithSpaces", Kind::Checkerboard, " 1 , 101 , 2 , 100 ", "1,101,2,100"},
         RoundTripCase{"StampWithSpaces", Kind::AddStepTime, " +42 ", "42"}),
     [](const ::testing::TestParamInfo<RoundTripCase>& param) {
         return std::string(param.param.name);
@@ -185,8 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "cell record 2"},
         MalformedCase{"CellOffTheBoard", Kind::Checkerboard, "38,0,0,100", "no cell 38"},
         MalformedCase{"CellTwice", Kind::Checkerboard, "5,0,0,100;5,101,1,100", "twice"},
-        MalformedCase{"TrailingCellSeparator", Kind::Checkerboard, "5,0,0,100;",
-                      "cell record 2"},
+        MalformedCase{"TrailingCellSeparator", Kind::Checkerboard, "5,0,0,100;", "cell record 2"},
         MalformedCase{"StampNonNumeric", Kind::AddStepTime, "soon", "\"soon\""},
         MalformedCase{"AdvertFlagNonNumeric", Kind::Advert, "yes,605", "field 1"},
         MalformedCase{"AdvertRefillNonNumeric", Kind::Advert, "0,bomb", "field 2"},

@@ -495,8 +495,8 @@ bool SqlitePreferences::BackupTo(const fs::path& copy, std::string* error) {
     if (stepped != SQLITE_DONE) {
         return fail(detail);
     }
-    for (const fs::path& synced : {copy, copy.parent_path().empty() ? fs::path(".")
-                                                                    : copy.parent_path()}) {
+    for (const fs::path& synced :
+         {copy, copy.parent_path().empty() ? fs::path(".") : copy.parent_path()}) {
         const int fd = ::open(synced.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::fsync(fd) != 0) {
             const std::string reason = std::strerror(errno);

@@ -1,0 +1,109 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "board/Checker.h"
+#include "board/PieceData.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "rules/GameLogic.h"
+#include "save/DataSaver.h"
+#include "shell/GameBoot.h"
+#include "shell/Main.h"
+#include "state/Data.h"
+#include "state/Data_Statis.h"
+
+namespace {
+
+// The game booted on an SQLite save in a temporary directory of its own, removed at the end.
+class SavedGame {
+public:
+    explicit SavedGame(const char* name)
+        : m_dir(std::filesystem::temp_directory_path() /
+                ("hexmerge-bench-" + std::string(name) + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(m_dir);
+        std::string error;
+        auto store = engine::OpenSqlitePreferences(m_dir / "prefs.sqlite3", &error);
+        if (!store) {
+            m_error = error;
+            return;
+        }
+        engine::Log::Instance().SetMirrorToStderr(false);
+        hexmerge::BootOptions options;
+        options.resources = HEXMERGE_TEST_RESOURCES;
+        options.prefs = std::move(store);
+        options.seed = 1;
+        options.now = 1'800'000'000.0;
+        m_main = hexmerge::GameBoot::Boot(std::move(options));
+        if (m_main == nullptr || !m_main->StartupError().empty()) {
+            m_error = m_main != nullptr ? m_main->StartupError() : "no scene";
+            return;
+        }
+        FillHalfTheBoard();
+    }
+    ~SavedGame() {
+        hexmerge::GameBoot::Shutdown();
+        engine::Log::Instance().Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    SavedGame(const SavedGame&) = delete;
+    SavedGame& operator=(const SavedGame&) = delete;
+
+    // Empty when the game is up.
+    const std::string& Error() const { return m_error; }
+
+private:
+    // A board in mid-game writes longer cell records than an empty one.
+    void FillHalfTheBoard() {
+        const hexmerge::Data& data = hexmerge::Data::Instance();
+        const auto& cells = m_main->m_gameLogic->m_cherkerList;
+        for (std::size_t i = 0; i < cells.size(); i += 2) {
+            cells[i]->SetPiece(data.GetPieceData(101 + static_cast<int>(i % 4)),
+                               static_cast<int>(i) + 1);
+        }
+    }
+
+    std::filesystem::path m_dir;
+    hexmerge::Main* m_main = nullptr;
+    std::string m_error;
+};
+
+// Closing a turn: base data, new and stored pieces, board and steps, in one durable commit.
+void BM_CloseTurn(benchmark::State& state) {
+    SavedGame game("turn");
+    if (!game.Error().empty()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    hexmerge::Data& data = hexmerge::Data::Instance();
+    for (auto _ : state) {
+        data.m_score += 10;
+        hexmerge::DataSaver::Instance().Write();
+    }
+}
+BENCHMARK(BM_CloseTurn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// One change of a statistic, written at once as the whole "Statis" record.
+void BM_WriteStatis(benchmark::State& state) {
+    SavedGame game("statis");
+    if (!game.Error().empty()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    hexmerge::Data_Statis& statis = hexmerge::Data_Statis::Instance();
+    for (int id = 101; id <= 105; ++id) {
+        statis.m_creatNewPieceDic.emplace_back(id, 3);
+        statis.m_evolutionPieceDic.emplace_back(id + 1, 2);
+    }
+    for (auto _ : state) {
+        statis.m_fitCheckNum += 1;
+        hexmerge::DataSaver::Instance().WriteStatis();
+    }
+}
+BENCHMARK(BM_WriteStatis)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+}  // namespace
