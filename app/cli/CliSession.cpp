@@ -1,5 +1,7 @@
 #include "CliSession.h"
 
+#include "ScreenControls.h"
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -49,29 +51,6 @@ std::unique_ptr<engine::PreferencesStore> OpenStore(const std::string& prefs, st
     const std::filesystem::path file =
         prefs.empty() ? engine::Preferences::DefaultFile() : std::filesystem::path(prefs);
     return SaveFile::Open(file, error);
-}
-
-// The screen controls a player can press, by their names in the driver's contract.
-engine::Button* FindControl(const std::string& name) {
-    const UI* ui = UI::Instance;
-    if (ui == nullptr) {
-        return nullptr;
-    }
-    auto buttonOf = [](const engine::Component* c) -> engine::Button* {
-        return c != nullptr ? c->gameObject().GetComponent<engine::Button>() : nullptr;
-    };
-    if (name == "new") {
-        return buttonOf(ui->m_newChecker);
-    }
-    if (name == "save") {
-        return buttonOf(ui->m_saveChecker);
-    }
-    if (name.size() == 4 && name.rfind("lib", 0) == 0 && name[3] >= '0' && name[3] <= '3') {
-        const std::size_t index = static_cast<std::size_t>(name[3] - '0');
-        return index < ui->m_libCheckerList.size() ? buttonOf(ui->m_libCheckerList[index])
-                                                   : nullptr;
-    }
-    return nullptr;
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "StateDump.h"
 
+#include "ScreenControls.h"
+
 #include <array>
 #include <sstream>
 
 #include "board/Checker.h"
 #include "board/PieceData.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/Widgets.h"
 #include "rules/GameLogic.h"
 #include "shell/Main.h"
 #include "skills/IBuff.h"
@@ -103,6 +106,20 @@ void DumpStore(nlohmann::ordered_json& state) {
     state["lib"] = lib;
 }
 
+void DumpScreen(nlohmann::ordered_json& state) {
+    if (auto message = CurrentMessage()) {
+        state["message"] = {{"content", message->content}, {"buttons", message->buttons}};
+    } else {
+        state["message"] = nullptr;
+    }
+    if (auto tip = CurrentTip()) {
+        state["tip"] = *tip;
+    } else {
+        state["tip"] = nullptr;
+    }
+    state["panels"] = ShownPanels();
+}
+
 }  // namespace
 
 nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
@@ -129,10 +146,16 @@ nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
     }
     state["cells"] = cells;
     if (entered) {
+        state["buyFiveEmptyChecker"] = Data::Instance().m_buyFiveEmptyChecker;
+        state["buySkillList"] = Data::Instance().m_buySkillList;
         state["stats"] = DumpStats();
+        DumpScreen(state);
     }
     if (entered) {
+        state["buyFiveEmptyChecker"] = Data::Instance().m_buyFiveEmptyChecker;
+        state["buySkillList"] = Data::Instance().m_buySkillList;
         state["stats"] = DumpStats();
+        DumpScreen(state);
     }
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     for (const LogLine& line : log) {
@@ -162,6 +185,17 @@ std::string ShowBoard() {
     for (std::string& row : rows) {
         row.erase(row.find_last_not_of(' ') + 1);
         out << row << '\n';
+    }
+    if (auto tip = CurrentTip()) {
+        out << "tip: " << engine::Text::StripTags(*tip) << '\n';
+    }
+    if (auto message = CurrentMessage()) {
+        out << "message: " << engine::Text::StripTags(message->content) << '\n';
+        out << "  press:";
+        for (std::size_t i = 0; i < message->buttons.size(); ++i) {
+            out << " " << message->controls[i] << " [" << message->buttons[i] << "]";
+        }
+        out << '\n';
     }
     return out.str();
 }
