@@ -70,17 +70,18 @@ TEST_P(CliBadLineTest, StopsWithTheLineNumberAndReason) {
     EXPECT_EQ(run.Json().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contract, CliBadLineTest,
-                         ::testing::Values(BadLine{"bogus", "line 4: unknown command bogus"},
-                                           BadLine{"tap 38", "line 4: unknown cell 38"},
-                                           BadLine{"tap 0", "line 4: unknown cell 0"},
-                                           BadLine{"tap x", "line 4: unknown cell x"},
-                                           BadLine{"tap", "line 4: tap takes one argument"},
-                                           BadLine{"press menu",
-                                                   "line 4: no control named menu is shown"},
-                                           BadLine{"frames -1", "line 4: frames takes a count"},
-                                           BadLine{"wait soon", "line 4: wait takes seconds"},
-                                           BadLine{"dump now", "line 4: dump takes no argument"}));
+INSTANTIATE_TEST_SUITE_P(
+    Contract, CliBadLineTest,
+    ::testing::Values(BadLine{"bogus", "line 4: unknown command bogus"},
+                      BadLine{"tap 38", "line 4: unknown cell 38"},
+                      BadLine{"tap 0", "line 4: unknown cell 0"},
+                      BadLine{"tap x", "line 4: unknown cell x"},
+                      BadLine{"tap", "line 4: tap takes one argument"},
+                      BadLine{"press restart", "line 4: no control named restart is shown"},
+                      BadLine{"press guide-back-up", "line 4: no control named guide-back-up"},
+                      BadLine{"frames -1", "line 4: frames takes a count"},
+                      BadLine{"wait soon", "line 4: wait takes seconds"},
+                      BadLine{"dump now", "line 4: dump takes no argument"}));
 
 TEST(CliContractTest, SettleRunsUntilNothingAnimates) {
     const auto run = RunCli(TestArgs(), "settle\ndump\n");
