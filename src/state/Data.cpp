@@ -1,5 +1,12 @@
 #include "state/Data.h"
 
+#include <cfenv>
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/routine/Routine.h"
+#include "ui/CoroutineDriver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -63,6 +70,34 @@ void Data::Init() {
         DataSaver::Instance().Clear();
     }
     ReadData();
+    StartStepClock();
+}
+
+// The clock never ends by itself, so it does not count as an animation in flight.
+void Data::StartStepClock() {
+    CoroutineDriver* host = CoroutineDriver::Instance();
+    const engine::RoutineHandle clock = host->StartRoutine(AddStep());
+    engine::RoutineScheduler::MarkBackground(clock);
+}
+
+// Credits one step per elapsed period of real time; the remainder of a period carries over and
+// a clock set back moves the stamp back with it.
+engine::Routine Data::AddStep() {
+    co_await engine::NextFrame{};
+    while (true) {
+        Data& data = Data::Instance();
+        const std::int64_t now = GetTimeStamp();
+        const std::int64_t period = Data_Constant::Instance().m_addStepSpaceTime;
+        if (now < data.m_lastAddStepTime) {
+            data.m_lastAddStepTime = now;
+        } else if (period > 0 && now - data.m_lastAddStepTime >= period) {
+            const std::int64_t periods = (now - data.m_lastAddStepTime) / period;
+            data.m_lastAddStepTime += period * periods;
+            data.m_Step(data.m_step + static_cast<std::int32_t>(periods));
+            DataSaver::Instance().WriteAddStepTime();
+        }
+        co_await engine::NextFrame{};
+    }
 }
 
 void Data::ReadData() {

@@ -8,6 +8,7 @@
 
 #include "board/PieceType.h"
 #include "engine/core/Event.h"
+#include "engine/routine/Routine.h"
 
 namespace hexmerge {
 
@@ -53,6 +54,8 @@ public:
     void Init();
     // Reads the saved game; a store without one gets a fresh game laid down.
     void ReadData();
+    // The step clock, resumed once per frame on the shared routine host.
+    static engine::Routine AddStep();
     // Deletes the saved game and starts a fresh one.
     void Reset();
     // The current local time in whole seconds.
@@ -93,6 +96,7 @@ public:
 private:
     Data() = default;
     void RequireNamedRows() const;
+    void StartStepClock();
     void CloseDraw(const PieceData* drawn);
     void ReportEmptyDraw() const;
     std::vector<std::unique_ptr<PieceData>> m_rows;  // owns every piece row for the whole run

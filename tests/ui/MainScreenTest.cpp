@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "board/Checker.h"
+#include "board/Data_Skill.h"
 #include "board/PieceData.h"
+#include "board/SkillData.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "state/Data.h"
 #include "support/GameFixture.h"
+#include "tables/Data_Language.h"
+#include "ui/GuidePanle.h"
+#include "ui/MessageBox.h"
 #include "ui/PieceLibIcon.h"
+#include "ui/Tips.h"
 #include "ui/UI.h"
 
 namespace hexmerge {
@@ -169,6 +177,102 @@ TEST_F(MainScreenTest, LibraryPositionsAreThePicturesWorldPositions) {
     EXPECT_EQ(at, Icon(2)->m_ico_img->gameObject().worldPosition());
     EXPECT_NE(at, ui->GetLibPiecePos(605));
     EXPECT_EQ(ui->GetLibPiecePos(101), (engine::Vec3{0, 0, 0}));
+}
+
+class RefillOfferTest : public MainScreenTest {
+protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        for (int i = 0; i < 4; ++i) {
+            const int id = Icon(i)->m_pieceId;
+            Store().AddLibPiece(id, -Store().GetLibPieceNum(id));
+        }
+    }
+    static MessageBox& Box() { return *UI::Instance->m_messageBox; }
+    static std::string Text(int id) { return Data_Language::Instance().GetContent(id); }
+};
+
+struct RefillCase {
+    int index;
+    int amount;  // the test tables' reward constant for that bar position
+};
+
+class RefillAmountTest : public RefillOfferTest,
+                         public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(RefillAmountTest, AnEmptyItemIsRefilledOncePerGameByItsBarPosition) {
+    const RefillCase c = GetParam();
+    const int id = Icon(c.index)->m_pieceId;
+    Tap(Icon(c.index));
+    ASSERT_TRUE(Box().gameObject().activeSelf());
+    EXPECT_EQ(Box().m_content->text, Text(112));
+    EXPECT_EQ(ui->m_selectSkill, nullptr) << "the offer selects nothing";
+
+    ASSERT_TRUE(Box().m_yes_btn->Tap());
+    EXPECT_EQ(Store().GetLibPieceNum(id), c.amount);
+    EXPECT_EQ(Icon(c.index)->m_num_txt->text, std::to_string(c.amount));
+    EXPECT_EQ(Store().m_buySkillList, (std::vector<int>{id}));
+    EXPECT_NE(engine::Preferences::Instance().GetString("Advert").find(std::to_string(id)),
+              std::string::npos);
+
+    Store().AddLibPiece(id, -c.amount);
+    Tap(Icon(c.index));
+    EXPECT_EQ(Box().m_content->text, Text(113)) << "one refill per item and game";
+    EXPECT_TRUE(Box().m_ok_btn->gameObject().activeSelf());
+    EXPECT_FALSE(Box().m_yes_btn->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bar, RefillAmountTest,
+                         ::testing::Values(RefillCase{0, 1}, RefillCase{1, 3}, RefillCase{2, 4},
+                                           RefillCase{3, 5}));
+
+TEST_F(RefillOfferTest, DecliningChangesNothingAndKeepsAnotherSelection) {
+    Store().AddLibPiece(605, 1);
+    Tap(Icon(0));
+    Tap(Icon(2));
+    ASSERT_TRUE(Box().gameObject().activeSelf());
+    ASSERT_TRUE(Box().m_no_btn->Tap());
+    EXPECT_EQ(Store().GetLibPieceNum(607), 0);
+    EXPECT_TRUE(Store().m_buySkillList.empty());
+    EXPECT_EQ(ui->m_selectSkill, Icon(0));
+}
+
+TEST_F(RefillOfferTest, AnIconOutsideTheFourPositionsGrantsNothingAndSaysSo) {
+    std::vector<std::string> errors;
+    engine::Log::Instance().OnMessage.Add([&errors](const std::string& text, engine::LogKind kind) {
+        if (kind == engine::LogKind::Error) {
+            errors.push_back(text);
+        }
+    });
+    EXPECT_EQ(ui->GetLookAdvertAddNum(nullptr), 0);
+    EXPECT_EQ(errors, (std::vector<std::string>{"error index=4"}));
+}
+
+TEST_F(MainScreenTest, TheTipLineFollowsTheCurrentItem) {
+    Store().SetNewPiece(Piece(607));
+    EXPECT_EQ(ui->m_tips->m_content, Data_Skill::Instance().GetSkillData(9)->m_SelectTips());
+    Store().AddLibPiece(605, 1);
+    Tap(Icon(0));
+    EXPECT_EQ(ui->m_tips->m_content, Data_Skill::Instance().GetSkillData(7)->m_SelectTips());
+    Tap(Icon(0));
+    EXPECT_EQ(ui->m_tips->m_content, Data_Skill::Instance().GetSkillData(9)->m_SelectTips())
+        << "deselecting shows the new piece's own tip again";
+    Store().SetNewPiece(Piece(101));
+    EXPECT_EQ(ui->m_tips->m_content, "");
+    EXPECT_FALSE(ui->m_tips->gameObject().activeSelf());
+}
+
+TEST_F(MainScreenTest, TheGuideOpensByItselfOnlyOnTheFirstStart) {
+    EXPECT_TRUE(ui->m_guidePanle->gameObject().activeSelf());
+    EXPECT_TRUE(engine::Preferences::Instance().HasKey(UI::kNewPlayerKey));
+}
+
+class ReturningPlayerTest : public testing::GameFixture {};
+
+TEST_F(ReturningPlayerTest, SeesNoGuide) {
+    PrefsBeforeBoot().SetInt(UI::kNewPlayerKey, 0);
+    Boot();
+    EXPECT_FALSE(UI::Instance->m_guidePanle->gameObject().activeSelf());
 }
 
 }  // namespace

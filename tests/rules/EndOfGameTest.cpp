@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "adverts/LookAdvert.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Widgets.h"
+#include "rules/RulesFixture.h"
+#include "state/Data_Statis.h"
+#include "tables/Data_Language.h"
+#include "ui/GuidePanle.h"
+#include "ui/MessageBox.h"
+#include "ui/StatisPanle2.h"
+#include "ui/UI.h"
+
+namespace hexmerge {
+namespace {
+
+using testing::kAnimal;
+using testing::kB1;
+
+constexpr int kAxe = 601;
+constexpr int kShovel = 603;
+constexpr int kDroppingTomb = 403;
+constexpr int kBombItem = 607;
+constexpr int kRefreshItem = 608;
+
+class EndOfGameTest : public testing::RulesFixture {
+protected:
+    void SetUp() override {
+        RulesFixture::SetUp();
+        CloseFirstRunGuide();
+        Store().SetNewPiece(Piece(kB1));
+        Store().SetSavePiece(nullptr);
+        SetLibrary(kBombItem, 0);
+        SetLibrary(kRefreshItem, 0);
+    }
+    static void CloseFirstRunGuide() {
+        if (UI::Instance->m_guidePanle != nullptr) {
+            UI::Instance->m_guidePanle->gameObject().SetActive(false);
+        }
+    }
+    static void SetLibrary(int id, int count) {
+        Store().AddLibPiece(id, count - Store().GetLibPieceNum(id));
+    }
+    // A full board of pieces that neither merge, move nor carry a drop.
+    void FillBoard() {
+        for (int tag = 1; tag <= 37; ++tag) {
+            Put(tag, kAnimal, tag);
+        }
+    }
+    static MessageBox& Box() { return *UI::Instance->m_messageBox; }
+    static bool MessageShown() { return Box().gameObject().activeSelf(); }
+    static std::string Text(int id) { return Data_Language::Instance().GetContent(id); }
+    static std::string Label(const engine::Button* button) {
+        return button->gameObject().FindChild("Text")->GetComponent<engine::Text>()->text;
+    }
+    // The labels of the shown buttons in the order yes, no, ok.
+    static std::vector<std::string> Buttons() {
+        std::vector<std::string> labels;
+        for (const engine::Button* b : {Box().m_yes_btn, Box().m_no_btn, Box().m_ok_btn}) {
+            if (b->gameObject().activeSelf()) {
+                labels.push_back(Label(b));
+            }
+        }
+        return labels;
+    }
+    static bool EndPanelShown() { return UI::Instance->m_statisPanle2->gameObject().activeSelf(); }
+    int EmptyCells() const {
+        int count = 0;
+        for (int tag = 1; tag <= 37; ++tag) {
+            count += IdAt(tag) == 0;
+        }
+        return count;
+    }
+};
+
+struct HoldingCase {
+    std::string name;
+    int emptyCell;  // 0: none
+    int newPiece;
+    int savePiece;  // 0: none
+    int dropPieceCell;
+    int bombs;
+    bool rescueUsed;
+    std::vector<int> refilled;
+    int expectedText;  // 0: no dialog, the game goes on
+    std::vector<int> expectedButtons;
+};
+
+void PrintTo(const HoldingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndOfGameOrderTest : public EndOfGameTest,
+                           public ::testing::WithParamInterface<HoldingCase> {};
+
+// The first matching rule decides what a full board shows.
+TEST_P(EndOfGameOrderTest, ShowsWhatCanStillHelp) {
+    const HoldingCase c = GetParam();
+    FillBoard();
+    if (c.emptyCell != 0) {
+        Cell(c.emptyCell).SetPiece(nullptr, 0);
+    }
+    if (c.dropPieceCell != 0) {
+        Put(c.dropPieceCell, kDroppingTomb);
+    }
+    Store().SetNewPiece(Piece(c.newPiece));
+    Store().SetSavePiece(c.savePiece != 0 ? Piece(c.savePiece) : nullptr);
+    SetLibrary(kBombItem, c.bombs);
+    Store().m_buyFiveEmptyChecker = c.rescueUsed;
+    Store().m_buySkillList = c.refilled;
+
+    const bool shown = Logic().ShowGameOverTips_notHasEmptyCherker();
+
+    EXPECT_EQ(shown, c.expectedText != 0);
+    EXPECT_EQ(MessageShown(), c.expectedText != 0);
+    if (c.expectedText != 0) {
+        EXPECT_EQ(Box().m_content->text, Text(c.expectedText));
+        std::vector<std::string> labels;
+        for (int id : c.expectedButtons) {
+            labels.push_back(Text(id));
+        }
+        EXPECT_EQ(Buttons(), labels);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, EndOfGameOrderTest,
+    ::testing::Values(
+        HoldingCase{"AnEmptyCell", 17, kB1, 0, 0, 1, false, {}, 0, {}},
+        HoldingCase{"AxeAsNewPiece", 0, kAxe, 0, 5, 1, false, {}, 0, {}},
+        HoldingCase{"ShovelStored", 0, kB1, kShovel, 5, 1, false, {}, 0, {}},
+        HoldingCase{"ACollectablePiece", 0, kB1, 0, 5, 1, false, {}, 3, {500}},
+        HoldingCase{"ABombInTheLibrary", 0, kB1, 0, 0, 1, true, {}, 4, {500}},
+        HoldingCase{
+            "RescueUsedBothRefilled", 0, kB1, 0, 0, 0, true, {kBombItem, kRefreshItem}, 5, {504}},
+        HoldingCase{"RescueUsedOneRefilled", 0, kB1, 0, 0, 0, true, {kBombItem}, 6, {511, 504}},
+        HoldingCase{"NothingLeftButTheRescue", 0, kB1, 0, 0, 0, false, {}, 2, {503, 504}}),
+    testing::CaseName());
+
+TEST_F(EndOfGameTest, AcceptingTheRescueEmptiesFiveCellsOncePerGame) {
+    FillBoard();
+    Cell(9).AddBuff(2);
+    const int views = Data_Statis::Instance().m_lookAdvertNum;
+    ASSERT_TRUE(Logic().ShowGameOverTips_notHasEmptyCherker());
+    ASSERT_TRUE(Box().m_yes_btn->Tap());
+
+    EXPECT_EQ(EmptyCells(), 5);
+    EXPECT_TRUE(Store().m_buyFiveEmptyChecker);
+    EXPECT_EQ(Data_Statis::Instance().m_lookAdvertNum, views + 1) << "the reward view is counted";
+    EXPECT_EQ(engine::Preferences::Instance().GetString("Advert").substr(0, 1), "1");
+    EXPECT_TRUE(Cell(9).HasBuff(2)) << "buffs stay on emptied cells";
+    EXPECT_FALSE(EndPanelShown());
+
+    FillBoard();
+    ASSERT_TRUE(Logic().ShowGameOverTips_notHasEmptyCherker());
+    EXPECT_EQ(Box().m_content->text, Text(6)) << "the rescue is not offered twice";
+}
+
+TEST_F(EndOfGameTest, DecliningEndsTheGameAndRestartingGivesAFreshOne) {
+    FillBoard();
+    Store().m_Score(4321);
+    Logic().m_stepNum = 57;
+    ASSERT_TRUE(Logic().ShowGameOverTips_notHasEmptyCherker());
+    ASSERT_TRUE(Box().m_no_btn->Tap());
+    ASSERT_TRUE(EndPanelShown());
+
+    ASSERT_TRUE(UI::Instance->m_statisPanle2->m_restart_btn->Tap());
+    EXPECT_FALSE(EndPanelShown());
+    EXPECT_EQ(EmptyCells(), 37);
+    EXPECT_EQ(Store().m_score, 0);
+    EXPECT_EQ(Logic().m_stepNum, 1);
+    EXPECT_FALSE(Store().m_buyFiveEmptyChecker);
+    EXPECT_NE(Store().m_newPiece, nullptr);
+    EXPECT_EQ(Store().GetLibPieceNum(kBombItem), 1) << "a fresh library";
+    EXPECT_EQ(Data_Statis::Instance().m_lookAdvertNum, 1) << "the restart's interstitial view";
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u)
+        << "the restart stops the step clock, which stands still until the next start-up";
+}
+
+TEST_F(EndOfGameTest, TheNoStepsCheckStaysQuietWhileTheBudgetIsHeldAtItsMaximum) {
+    EXPECT_FALSE(Logic().ShowGameOverTips_notHasStep());
+    Store().m_step = 0;  // a budget really used up (a table maximum of 0)
+    EXPECT_TRUE(Logic().ShowGameOverTips_notHasStep());
+    EXPECT_EQ(Box().m_content->text, Text(1));
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{Text(501), Text(502)}));
+}
+
+}  // namespace
+}  // namespace hexmerge
