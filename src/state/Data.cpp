@@ -198,16 +198,17 @@ void Data::ExchangeNewAndSave() {
         std::swap(m_newPiece, m_savePiece);
         OnSaveCheckerChange.Fire();
         OnNewCheckerChange.Fire();
-        return;
+    } else {
+        const PieceData* drawn = Data_RandomPiece::Instance().GetNewPiece();
+        if (drawn == nullptr) {
+            ReportEmptyDraw();
+            return;
+        }
+        m_savePiece = std::exchange(m_newPiece, nullptr);
+        OnSaveCheckerChange.Fire();
+        CloseDraw(drawn);
     }
-    const PieceData* drawn = Data_RandomPiece::Instance().GetNewPiece();
-    if (drawn == nullptr) {
-        ReportEmptyDraw();
-        return;
-    }
-    m_savePiece = std::exchange(m_newPiece, nullptr);
-    OnSaveCheckerChange.Fire();
-    CloseDraw(drawn);
+    DataSaver::Instance().WriteNewAndSavePiece();
 }
 
 std::shared_ptr<SaveCheckerData> Data::GetSaveCheckerData(int tag) const {

@@ -1,5 +1,7 @@
 #include "state/Data_Statis.h"
 
+#include "save/DataSaver.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -44,15 +46,18 @@ void Data_Statis::ResetInstance() {
 
 void Data_Statis::LookAdver() {
     m_lookAdvertNum += 1;
+    DataSaver::Instance().WriteStatis();
 }
 
 void Data_Statis::FitCheck() {
     m_fitCheckNum += 1;
+    DataSaver::Instance().WriteStatis();
 }
 
 void Data_Statis::CreatNewPiece(int pieceId) {
     CountOf(m_creatNewPieceDic, pieceId) += 1;
     m_useStepNum += 1;
+    DataSaver::Instance().WriteStatis();
 }
 
 void Data_Statis::CastSkill(int skillId) {
@@ -60,11 +65,13 @@ void Data_Statis::CastSkill(int skillId) {
                          m_needStatisSkill.end();
     if (tracked) {
         CountOf(m_castSkillDic, skillId) += 1;
+        DataSaver::Instance().WriteStatis();
     }
 }
 
 void Data_Statis::PieceEvolution(int pieceId, int num) {
     CountOf(m_evolutionPieceDic, pieceId) += num;
+    DataSaver::Instance().WriteStatis();
 }
 
 Data_Statis::CountList Data_Statis::GetCastSkillDic() const {
