@@ -14,6 +14,7 @@
 #include "engine/prefs/Preferences.h"
 #include "save/DataSaver.h"
 #include "save/SaveRecords.h"
+#include "skills/IBuff.h"
 #include "state/Data.h"
 #include "state/Data_Statis.h"
 #include "support/GameFixture.h"
@@ -133,6 +134,11 @@ protected:
             const int coefficient = tag == 6 ? 150 : 100;
             board += std::to_string(tag) + ',' + std::to_string(piece) + ',' +
                      std::to_string(stamp) + ',' + std::to_string(coefficient);
+            if (tag == 7) {
+                board += ",1";  // a seed on an empty cell
+            } else if (tag == 20) {
+                board += ",2";  // a trap under an animal
+            }
         }
         return board;
     }
@@ -322,6 +328,10 @@ TEST_F(DataSaverTest, SavedGameIsRestoredIntoTheStoreAndTheBoard) {
     EXPECT_EQ(Cell(9).m_pieceData, Piece(401));
     EXPECT_EQ(Cell(6).m_pieceData, nullptr);
     EXPECT_EQ(Cell(6).m_scoreCoefficient, 150);
+    ASSERT_EQ(Cell(7).m_buffList.size(), 1u);
+    EXPECT_EQ(Cell(7).m_buffList[0]->m_id, 1);
+    ASSERT_EQ(Cell(20).m_buffList.size(), 1u);
+    EXPECT_EQ(Cell(20).m_buffList[0]->m_id, 2);
 }
 
 TEST_F(DataSaverTest, SaveReadAndWrittenAgainGivesTheSameTexts) {
