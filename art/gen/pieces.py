@@ -7,7 +7,7 @@ level to level. Icons carry a dark outline and a soft drop shadow to read on any
 
 import math
 
-from gen.svg import (OUTLINE, circle, darker, ellipse, flat_hex, group, lighter, line, mix, path,
+from gen.svg import (OUTLINE, circle, darker, ellipse, flat_hex, group, lighter, line, path,
                      pointy_hex, polygon, rect, regular, scaled, smooth_closed, star,
                      stroke_path)
 
@@ -139,18 +139,23 @@ def fox():
 
 def crow():
     body, sheen = "#2e3250", "#4b5282"
-    silhouette = ("M 20 78 Q 34 66 52 66 Q 70 56 86 60 Q 98 52 108 58 L 120 62 L 107 68 "
-                  "Q 104 82 88 88 Q 70 100 48 96 L 30 104 L 34 92 Q 24 88 20 78 Z")
-    wing = "M 50 70 Q 44 36 66 14 Q 70 40 96 40 Q 84 50 84 66 Q 66 58 50 70 Z"
-    out = [path(silhouette, SHADOW, opacity=0.3, extra='transform="translate(0 5)"')]
-    out.append(path(silhouette, body, OUTLINE, 3.5))
+    tail = polygon([(8, 92), (38, 74), (42, 90), (14, 104)], body)
+    trunk = ellipse(0, 0, 36, 18, body, extra='transform="translate(64 82) rotate(-14)"')
+    head = circle(96, 66, 15, body)
+    wing = ("M 44 78 Q 36 46 56 16 L 64 30 L 70 14 L 78 32 L 88 22 L 92 40 L 100 36 "
+            "Q 94 62 78 76 Z")
+    parts = [tail, trunk, head]
+    out = [group([p.replace(f'fill="{body}"', 'fill="#000000"') for p in parts], "translate(0 5)",
+                 0.3)]
+    out += [p.replace(f'fill="{body}"', f'fill="{body}" stroke="{OUTLINE}" stroke-width="7"')
+            for p in parts]
+    out += parts
+    out.append(polygon([(107, 61), (124, 67), (107, 73)], "#f6b52c", OUTLINE, 3))
     out.append(path(wing, sheen, OUTLINE, 3.5))
-    out.append(stroke_path("M 62 30 Q 64 48 74 54", lighter(sheen, 0.3), 3, 0.8))
-    out.append(stroke_path("M 56 44 Q 60 58 68 60", lighter(sheen, 0.3), 3, 0.8))
-    out.append(polygon([(106, 58), (124, 63), (106, 68)], "#f6b52c", OUTLINE, 3))
-    out.append(circle(97, 60, 4.2, "#ffffff"))
-    out.append(circle(98, 60, 2, "#161c2b"))
-    out.append(stroke_path("M 52 96 L 52 108 M 62 95 L 62 108", "#f6b52c", 4))
+    out.append(stroke_path("M 56 38 Q 58 56 68 66 M 70 34 Q 72 50 80 60", lighter(sheen, 0.3),
+                           3, 0.8))
+    out.append(circle(99, 63, 4.2, "#ffffff"))
+    out.append(circle(100, 63, 2, OUTLINE))
     return out
 
 
@@ -395,21 +400,31 @@ def bomb():
     return out
 
 
+def _arc_arrow(cx, cy, r, start_deg, end_deg):
+    """A clockwise arc with an arrowhead at its end: the outline and fill parts separately."""
+    a0, a1 = math.radians(start_deg), math.radians(end_deg)
+    p0 = (cx + r * math.cos(a0), cy + r * math.sin(a0))
+    p1 = (cx + r * math.cos(a1), cy + r * math.sin(a1))
+    arc = f"M {p0[0]:.2f} {p0[1]:.2f} A {r} {r} 0 0 1 {p1[0]:.2f} {p1[1]:.2f}"
+    tangent = (-math.sin(a1), math.cos(a1))
+    normal = (math.cos(a1), math.sin(a1))
+    tip = (p1[0] + tangent[0] * 20, p1[1] + tangent[1] * 20)
+    wing_a = (p1[0] + normal[0] * 17 - tangent[0] * 2, p1[1] + normal[1] * 17 - tangent[1] * 2)
+    wing_b = (p1[0] - normal[0] * 17 - tangent[0] * 2, p1[1] - normal[1] * 17 - tangent[1] * 2)
+    return arc, [wing_a, tip, wing_b]
+
+
 def refresh():
     mint = "#4fd6b4"
     out = [ellipse(C, 116, 34, 5, SHADOW, opacity=0.3)]
-    arc_top = "M 26 62 A 38 38 0 0 1 92 38"
-    arc_bottom = "M 102 66 A 38 38 0 0 1 36 90"
-    for arc in (arc_top, arc_bottom):
+    arrows = [_arc_arrow(C, C, 38, 200, 318), _arc_arrow(C, C, 38, 20, 138)]
+    for arc, head in arrows:
         out.append(stroke_path(arc, OUTLINE, 19))
-    heads = [[(80, 22), (112, 34), (86, 56)], [(48, 106), (16, 94), (42, 72)]]
-    for head in heads:
         out.append(polygon(head, OUTLINE, OUTLINE, 7))
-    for arc in (arc_top, arc_bottom):
+    for arc, head in arrows:
         out.append(stroke_path(arc, mint, 12))
-    for head in heads:
         out.append(polygon(head, mint, mint, 1))
-    out.append(stroke_path("M 32 56 A 32 32 0 0 1 60 34", "#c9fff0", 3.5, 0.9))
+    out.append(stroke_path("M 32 52 A 34 34 0 0 1 58 31", "#c9fff0", 3.5, 0.9))
     return out
 
 
@@ -420,8 +435,6 @@ def lucky_charm():
     out.append(stroke_path("M 64 68 Q 74 96 90 116", darker(green, 0.15), 4.5))
     for k in range(4):
         a = -45 + 90 * k
-        leaf = "M 64 64 C 56 50 44 34 58 28 C 64 26 66 30 64 34 C 62 30 64 26 70 28 " \
-               "C 84 34 72 50 64 64 Z"
         leaf = "M 0 0 C -6 -10 -30 -20 -26 -36 C -22 -48 -4 -46 0 -34 " \
                "C 4 -46 22 -48 26 -36 C 30 -20 6 -10 0 0 Z"
         shade = green if k % 2 == 0 else lighter(green, 0.15)
@@ -484,7 +497,7 @@ KINDS = {
     "bg_animal": ("#3f7d34", _rounded_square(60, 30), "dots"),
     "bg_bird": ("#2f86b8", f"M {B - 64} {B} A 64 64 0 1 0 {B + 64} {B} A 64 64 0 1 0 {B - 64} {B} Z",
                 "waves"),
-    "bg_tomb": ("#4e4864", _poly_d(pointy_hex(68, B, B)), "hatch"),
+    "bg_tomb": ("#433a5c", _poly_d(pointy_hex(68, B, B)), "hatch"),
     "bg_stone": ("#6e5a43", _poly_d(regular(8, 67, B, B, -90 + 22.5)), "pebbles"),
     "bg_skill": ("#86346f", _poly_d(star(12, 68, 60, B, B)), "rings"),
     "bg_special": ("#4f5666", _poly_d(regular(4, 68, B, B)), "grid"),
@@ -575,5 +588,3 @@ def piece(doc, name, size):
         group([icon(name)], f"scale({icon_scale:.4f}) translate({-C} {-C})"),
     ])
 
-
-_ = (mix,)

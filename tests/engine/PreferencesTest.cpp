@@ -15,8 +15,11 @@
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "support/LoggedErrors.h"
 
 namespace {
+
+using hexmerge::testing::LoggedErrors;
 
 using engine::PreferencesBatch;
 using engine::PreferencesStore;
@@ -36,25 +39,6 @@ std::vector<std::string> KeysOf(const PreferencesStore& store) {
     }
     return keys;
 }
-
-// Collects the engine log's error lines while alive, and keeps them off stderr.
-class LoggedErrors {
-public:
-    LoggedErrors() {
-        engine::Log::Instance().SetMirrorToStderr(false);
-        engine::Log::Instance().OnMessage.Add(
-            [this](const std::string& text, engine::LogKind kind) {
-                if (kind == engine::LogKind::Error) {
-                    lines.push_back(text);
-                }
-            });
-    }
-    ~LoggedErrors() { engine::Log::Instance().Reset(); }
-    LoggedErrors(const LoggedErrors&) = delete;
-    LoggedErrors& operator=(const LoggedErrors&) = delete;
-
-    std::vector<std::string> lines;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Behaviour every store shares

@@ -18,9 +18,12 @@
 #include "state/Data.h"
 #include "state/Data_Statis.h"
 #include "support/GameFixture.h"
+#include "support/LoggedErrors.h"
 
 namespace hexmerge {
 namespace {
+
+using hexmerge::testing::LoggedErrors;
 
 using engine::PreferencesStore;
 
@@ -78,24 +81,6 @@ private:
     std::unique_ptr<PreferencesStore> m_inner = engine::MakeMemoryPreferences();
     int m_depth = 0;
     bool m_batchWrote = false;
-};
-
-// Collects the engine log's error lines while alive, and keeps them off stderr.
-class LoggedErrors {
-public:
-    LoggedErrors() {
-        engine::Log::Instance().SetMirrorToStderr(false);
-        engine::Log::Instance().OnMessage.Add([this](const std::string& text, engine::LogKind k) {
-            if (k == engine::LogKind::Error) {
-                lines.push_back(text);
-            }
-        });
-    }
-    ~LoggedErrors() { engine::Log::Instance().Reset(); }
-    LoggedErrors(const LoggedErrors&) = delete;
-    LoggedErrors& operator=(const LoggedErrors&) = delete;
-
-    std::vector<std::string> lines;
 };
 
 class DataSaverTest : public testing::GameFixture {

@@ -14,9 +14,12 @@
 #include "save/SaveFile.h"
 #include "support/CliProcess.h"
 #include "support/CliRunner.h"
+#include "support/LoggedErrors.h"
 
 namespace hexmerge {
 namespace {
+
+using hexmerge::testing::LoggedErrors;
 
 namespace fs = std::filesystem;
 using engine_test::TempDir;
@@ -68,23 +71,6 @@ void WriteDamagedDatabase(const fs::path& file) {
     const std::string junk(4096 * 3, '\xff');
     out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
-
-class LoggedErrors {
-public:
-    LoggedErrors() {
-        engine::Log::Instance().SetMirrorToStderr(false);
-        engine::Log::Instance().OnMessage.Add([this](const std::string& text, engine::LogKind k) {
-            if (k == engine::LogKind::Error) {
-                lines.push_back(text);
-            }
-        });
-    }
-    ~LoggedErrors() { engine::Log::Instance().Reset(); }
-    LoggedErrors(const LoggedErrors&) = delete;
-    LoggedErrors& operator=(const LoggedErrors&) = delete;
-
-    std::vector<std::string> lines;
-};
 
 struct UnreadableCase {
     const char* name;
