@@ -7,7 +7,7 @@ PACKAGES=(
     libpugixml-dev libsqlite3-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
-    fonts-wqy-microhei desktop-file-utils appstream
+    fonts-wqy-microhei fonts-dejavu-core desktop-file-utils appstream
 )
 
 missing=()

@@ -1,0 +1,1 @@
+"""Drawing code for the game's sprites; generate.py is the entry point."""

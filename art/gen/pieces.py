@@ -392,7 +392,8 @@ def bomb():
     out.append(stroke_path("M 84 36 Q 96 12 112 18", OUTLINE, 8))
     out.append(stroke_path("M 84 36 Q 96 12 112 18", "#e7c68c", 4))
     out.append(circle(58, 74, 42, body, OUTLINE, 3.5))
-    out.append(rect(70, 30, 22, 16, "#6b7384", 3, OUTLINE, 3.5, extra='transform="rotate(40 81 38)"'))
+    out.append(rect(70, 30, 22, 16, "#6b7384", 3, OUTLINE, 3.5,
+                    extra='transform="rotate(40 81 38)"'))
     out.append(path("M 28 70 Q 30 44 54 38 Q 40 52 38 74 Z", "#5c6480"))
     out.append(circle(44, 52, 5, "#9aa3c2"))
     out.append(polygon(star(8, 15, 6, 113, 16), "#ffd23a", OUTLINE, 2.5))
@@ -495,8 +496,8 @@ KINDS = {
     # name: (base colour, outline path data, pattern)
     "bg_basics": ("#2f3a86", _poly_d(flat_hex(68, B, B)), "facets"),
     "bg_animal": ("#3f7d34", _rounded_square(60, 30), "dots"),
-    "bg_bird": ("#2f86b8", f"M {B - 64} {B} A 64 64 0 1 0 {B + 64} {B} A 64 64 0 1 0 {B - 64} {B} Z",
-                "waves"),
+    "bg_bird": ("#2f86b8", f"M {B - 64} {B} A 64 64 0 1 0 {B + 64} {B} "
+                           f"A 64 64 0 1 0 {B - 64} {B} Z", "waves"),
     "bg_tomb": ("#433a5c", _poly_d(pointy_hex(68, B, B)), "hatch"),
     "bg_stone": ("#6e5a43", _poly_d(regular(8, 67, B, B, -90 + 22.5)), "pebbles"),
     "bg_skill": ("#86346f", _poly_d(star(12, 68, 60, B, B)), "rings"),
@@ -510,8 +511,9 @@ def _pattern(kind, colour):
     if kind == "facets":
         for i in range(12):
             a1, a2 = math.radians(30 * i), math.radians(30 * i + 15)
-            out.append(polygon([(B, B), (B + 90 * math.cos(a1), B + 90 * math.sin(a1)),
-                                (B + 90 * math.cos(a2), B + 90 * math.sin(a2))], pale, opacity=0.12))
+            ray = [(B, B), (B + 90 * math.cos(a1), B + 90 * math.sin(a1)),
+                   (B + 90 * math.cos(a2), B + 90 * math.sin(a2))]
+            out.append(polygon(ray, pale, opacity=0.12))
     elif kind == "dots":
         for row in range(8):
             for col in range(8):

@@ -33,7 +33,8 @@ def _style(fill, stroke, width, opacity, extra):
 
 
 def polygon(points, fill, stroke=None, width=0, opacity=None, extra=""):
-    return f'<polygon points="{points_attr(points)}" {_style(fill, stroke, width, opacity, extra)}/>'
+    style = _style(fill, stroke, width, opacity, extra)
+    return f'<polygon points="{points_attr(points)}" {style}/>'
 
 
 def path(d, fill, stroke=None, width=0, opacity=None, extra=""):

@@ -7,7 +7,7 @@ greys: a tint multiplies them, and their shading survives any colour.
 import math
 
 from gen import pieces
-from gen.svg import (OUTLINE, Doc, circle, darker, flat_hex, group, lighter, line, path, place,
+from gen.svg import (OUTLINE, circle, darker, flat_hex, group, lighter, line, path, place,
                      polygon, rect, scaled, stroke_path)
 
 CELL = 164
@@ -16,7 +16,7 @@ CELL_RIM = "#44557a"
 CELL_FACE = "#2c3850"
 
 
-def cell_shape(doc, size):
+def cell_shape(size):
     """The board cell, a flat-topped hexagon, centred on the origin. Outside it nothing is
     drawn, so a tap on the transparent corners misses the cell."""
     r = size / 2 - 1.5
@@ -29,12 +29,11 @@ def cell_shape(doc, size):
     out.append(polygon([outer[0], outer[1], outer[2], inner[2], inner[1], inner[0]],
                        darker(CELL_RIM, 0.25)))
     out.append(polygon(scaled(inner, 0.7, 0, 0), lighter(CELL_FACE, 0.04)))
-    _ = doc
     return group(out)
 
 
 def cell(doc):
-    doc.add(place(cell_shape(doc, CELL), CELL / 2, CELL / 2))
+    doc.add(place(cell_shape(CELL), CELL / 2, CELL / 2))
 
 
 def mask(doc):
@@ -152,11 +151,11 @@ def loading(doc):
     sky = doc.linear([(0, "#2a3a56", 1), (1, "#141b28", 1)])
     doc.add(rect(0, 0, w, h, sky))
     lattice = []
-    d = 126
-    for col in range(-1, 11):
-        for row in range(-1, 18):
-            x = col * d * math.cos(math.radians(30))
-            y = row * d + (d / 2 if col % 2 else 0)
+    pitch = 64  # a hexagon of radius 58 with a thin gap around it
+    for col in range(-1, 13):
+        for row in range(-1, 19):
+            x = col * pitch * 1.5
+            y = (row + (0.5 if col % 2 else 0)) * pitch * math.sqrt(3)
             lattice.append(polygon(flat_hex(58, x, y), "none", "#ffffff", 2))
     doc.add(group(lattice, opacity=0.05))
     glow = doc.radial([(0, "#6d8fd8", 0.45), (1, "#6d8fd8", 0)])
@@ -168,7 +167,7 @@ def loading(doc):
     positions = [(0, 0)] + [(size * math.cos(math.radians(-90 + 60 * i)),
                              size * math.sin(math.radians(-90 + 60 * i))) for i in range(6)]
     for x, y in positions:
-        doc.add(place(cell_shape(doc, size), cx + x, cy + y))
+        doc.add(place(cell_shape(size), cx + x, cy + y))
     for (x, y), name in zip(positions[1:], ring):
         doc.add(place(pieces.piece(doc, name, size), cx + x, cy + y))
     doc.add(place(pieces.piece(doc, "Basics/star", size * 1.15), cx, cy))

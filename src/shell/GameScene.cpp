@@ -31,6 +31,7 @@ namespace {
 // The board sits a little below the middle of the portrait screen.
 constexpr engine::Vec3 kBoardCentre{0, -120, 0};
 constexpr engine::Color kLoadingBackground{0.12f, 0.16f, 0.22f, 1};
+constexpr engine::Color kBackdropColor{0.16f, 0.20f, 0.27f, 1};
 
 engine::GameObject* BuildRulesController() {
     auto* object = engine::GameObject::Create("GameLogic");
@@ -170,14 +171,26 @@ engine::GameObject* BuildLoadingScreen() {
     auto* object = engine::GameObject::Create("Loading");
     object->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
     auto* image = object->AddComponent<engine::Image>();
-    image->color = kLoadingBackground;
     image->sprite = engine::Resources::Instance().LoadSprite("Texture_Game/UI/Loading");
+    // Without its picture the loading screen is a plain dark sheet.
+    image->color = image->sprite != nullptr ? engine::Color{1, 1, 1, 1} : kLoadingBackground;
     object->AddComponent<engine::CanvasGroup>();
     return object;
 }
+
+// The screen's backdrop, drawn first, under the board.
+void BuildBackdrop() {
+    auto* object = engine::GameObject::Create("Backdrop");
+    object->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
+    auto* image = object->AddComponent<engine::Image>();
+    image->color = kBackdropColor;
+    image->raycastTarget = false;
+}
+
 }  // namespace
 
 Main* GameScene::Build(int languageId) {
+    BuildBackdrop();
     engine::GameObject* rules = BuildRulesController();
     engine::GameObject* screen = BuildMainScreen();
     engine::GameObject* loading = BuildLoadingScreen();

@@ -83,6 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait soon", "line 4: wait takes seconds"},
                       BadLine{"dump now", "line 4: dump takes no argument"}));
 
+TEST(CliContractTest, WaitMovesTheWallClockThatTheStepClockReads) {
+    // The test tables credit a step every 300 s; the clock's stamp moves by whole periods.
+    const auto run = RunCli(TestArgs(), "frames 2\nprefs\nwait 299\nprefs\nwait 301\nprefs\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto prefs = run.Json();
+    ASSERT_EQ(prefs.size(), 3u);
+    const long long start = std::stoll(prefs[0]["AddStepTime"].get<std::string>());
+    EXPECT_EQ(std::stoll(prefs[1]["AddStepTime"].get<std::string>()), start);
+    EXPECT_EQ(std::stoll(prefs[2]["AddStepTime"].get<std::string>()), start + 600);
+}
+
 TEST(CliContractTest, SettleRunsUntilNothingAnimates) {
     const auto run = RunCli(TestArgs(), "settle\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hexmerge::app {
+
+// The command line of the window game.
+struct WindowCommandLine {
+    bool help = false;
+    bool fullscreen = false;
+    std::string resources;   // empty: the game's own
+    std::string prefs;       // empty: the player's own saved game; ":memory:" a throw-away one
+    std::string screenshot;  // set: draw the screen at rest into this PNG and exit
+    std::optional<std::uint32_t> seed;
+};
+
+// Parses argv; on a bad option answers nothing and sets `error` to a sentence naming it.
+std::optional<WindowCommandLine> ParseWindowCommandLine(int argc, char** argv,
+                                                        std::string* error);
+std::string WindowUsage();
+
+}  // namespace hexmerge::app

@@ -1,0 +1,141 @@
+#include "WindowGame.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "KeyboardPlay.h"
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/window/FontLookup.h"
+#include "engine/window/MixerAudio.h"
+#include "engine/window/WindowFrontEnd.h"
+#include "rules/GameLogic.h"
+#include "save/SaveFile.h"
+#include "shell/GameBoot.h"
+#include "shell/Locale.h"
+#include "shell/Main.h"
+
+namespace hexmerge::app {
+namespace {
+
+constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
+// Ten minutes of game time: far beyond any start-up, so only a fault stops a screenshot here.
+constexpr long kScreenshotFrameLimit = 36000;
+constexpr const char* kIconResource = "Texture_Game/UI/AppIcon";
+
+int Fail(const std::string& message) {
+    std::cerr << "hexmerge: " << message << '\n';
+    return 1;
+}
+
+std::unique_ptr<engine::PreferencesStore> OpenStore(const std::string& prefs, std::string* error) {
+    if (prefs == ":memory:") {
+        return engine::MakeMemoryPreferences();
+    }
+    return SaveFile::Open(prefs.empty() ? engine::Preferences::DefaultFile()
+                                        : std::filesystem::path(prefs),
+                          error);
+}
+
+// The loading screen has gone, no animation runs and the board takes taps.
+bool AtRest() {
+    const Main* main = Main::Instance;
+    return main != nullptr && main->Entered() && !main->m_loading->activeSelf() &&
+           main->m_gameLogic->m_handleEnable && engine::RoutineScheduler::BusyCount() == 0;
+}
+
+std::filesystem::path IconFile(const std::filesystem::path& resources) {
+    engine::Resources finder;
+    finder.SetRoot(resources.empty() ? engine::Resources::FindDefaultRoot() : resources);
+    return finder.Resolve(kIconResource, {".png"});
+}
+
+int TakeScreenshot(engine::window::WindowFrontEnd& window, const std::string& file) {
+    for (long frame = 0; !AtRest(); ++frame) {
+        if (frame >= kScreenshotFrameLimit) {
+            return Fail("the screen did not come to rest; no screenshot taken");
+        }
+        engine::Engine::RunFrame(kScreenshotFrameTime);
+    }
+    std::string error;
+    if (!window.Capture().SavePng(file, &error)) {
+        return Fail(error);
+    }
+    return 0;
+}
+
+void Play(engine::window::WindowFrontEnd& window) {
+    while (!window.QuitRequested()) {
+        engine::Engine::RunFrame(window.NextFrameTime());
+    }
+}
+
+// Everything that must go before SDL does: the key route, the scene and the sound device.
+class Session {
+public:
+    explicit Session(engine::window::WindowFrontEnd& window) : m_window(window) {
+        engine::Engine::SetFrontEnd(&window);
+    }
+    ~Session() {
+        KeyboardPlay::Detach(m_window);
+        engine::Engine::SetFrontEnd(nullptr);
+        GameBoot::Shutdown();
+        engine::Audio::Reset();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    engine::window::WindowFrontEnd& m_window;
+};
+
+}  // namespace
+
+int RunWindowGame(const WindowCommandLine& line) {
+    const bool screenshot = !line.screenshot.empty();
+    std::string error;
+    auto store = OpenStore(line.prefs, &error);
+    if (!store) {
+        return Fail(error);
+    }
+    const auto font = engine::window::FindFont(&error);
+    if (!font) {
+        return Fail(error);
+    }
+    engine::window::WindowOptions options;
+    options.fullscreen = line.fullscreen;
+    options.offscreen = screenshot;
+    options.font = *font;
+    options.icon = IconFile(line.resources);
+    auto window = engine::window::WindowFrontEnd::Open(options, &error);
+    if (!window) {
+        return Fail(error);
+    }
+    if (!screenshot) {
+        engine::window::InstallMixerAudio();
+    }
+    Session session(*window);
+    BootOptions boot;
+    boot.resources = line.resources;
+    boot.prefs = std::move(store);
+    boot.seed = line.seed;
+    boot.languageId = LanguageFromLocale();
+    Main* main = GameBoot::Boot(std::move(boot));
+    if (main == nullptr || !main->StartupError().empty()) {
+        return Fail("the game cannot start: " +
+                    (main != nullptr ? main->StartupError() : std::string("no scene")));
+    }
+    if (screenshot) {
+        return TakeScreenshot(*window, line.screenshot);
+    }
+    KeyboardPlay::Attach(*window);
+    Play(*window);
+    return 0;
+}
+
+}  // namespace hexmerge::app

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Renders the game's sprites: regenerates the SVG sources from the Python drawings, then turns
+# every SVG under art/svg/ into the PNG of the same path under resources/.
+#   art/render.sh            regenerate the SVGs and render them
+#   art/render.sh --no-generate   render the SVGs as they are (after editing one by hand)
+# Needs python3 and rsvg-convert (Debian package librsvg2-bin).
+set -eu
+
+art_dir=$(cd "$(dirname "$0")" && pwd)
+resources="$(cd "$art_dir/.." && pwd)/resources"
+
+if ! command -v rsvg-convert >/dev/null 2>&1; then
+    echo "rsvg-convert not found: apt-get install librsvg2-bin" >&2
+    exit 1
+fi
+
+if [ "${1:-}" != "--no-generate" ]; then
+    python3 -B "$art_dir/generate.py"
+fi
+
+count=0
+cd "$art_dir/svg"
+for svg in $(find Texture_Game -name '*.svg' | sort); do
+    png="$resources/${svg%.svg}.png"
+    mkdir -p "$(dirname "$png")"
+    rsvg-convert --format=png --output="$png" "$svg"
+    count=$((count + 1))
+done
+
+# The application icon: scalable source as is, plus the two bitmap sizes desktops look for.
+mkdir -p "$resources/icons"
+cp icons/hexmerge.svg "$resources/icons/hexmerge.svg"
+for size in 48 256; do
+    rsvg-convert --format=png --width=$size --height=$size \
+        --output="$resources/icons/hexmerge-$size.png" icons/hexmerge.svg
+done
+
+echo "rendered $count sprites and the application icon into $resources"

@@ -1,0 +1,225 @@
+#include "engine/window/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/window/ColorFilter.h"
+#include "engine/window/RichText.h"
+
+namespace engine::window {
+namespace {
+
+// Frames a text may go undrawn before its texture is freed.
+constexpr long kUnusedFrames = 120;
+
+std::uint8_t Byte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color ToSdl(Color color) {
+    return {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+}
+
+std::string KeyOf(const TextLook& look) {
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers, "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
+                  look.rich ? 1 : 0, look.pixelSize, look.wrapWidth, static_cast<int>(look.align),
+                  look.outline ? 1 : 0, look.outlinePixels, look.saturation, look.color.r,
+                  look.color.g, look.color.b, look.color.a, look.outlineColor.r,
+                  look.outlineColor.g, look.outlineColor.b, look.outlineColor.a);
+    return numbers + look.text;
+}
+
+// Draws `source` over `target` at (x, y), both RGBA with straight (not premultiplied) alpha.
+// SDL's own blending would darken the edges of glyphs drawn on a transparent target.
+void CompositeOver(SDL_Surface* target, const SDL_Surface* source, int x, int y) {
+    for (int sy = 0; sy < source->h; ++sy) {
+        const int ty = y + sy;
+        if (ty < 0 || ty >= target->h) {
+            continue;
+        }
+        const auto* src = static_cast<const std::uint8_t*>(source->pixels) +
+                          static_cast<std::ptrdiff_t>(sy) * source->pitch;
+        auto* dst = static_cast<std::uint8_t*>(target->pixels) +
+                    static_cast<std::ptrdiff_t>(ty) * target->pitch;
+        for (int sx = 0; sx < source->w; ++sx) {
+            const int tx = x + sx;
+            const std::uint8_t* s = src + 4 * sx;
+            if (tx < 0 || tx >= target->w || s[3] == 0) {
+                continue;
+            }
+            std::uint8_t* d = dst + 4 * tx;
+            const float sa = s[3] / 255.0f;
+            const float da = d[3] / 255.0f;
+            const float outA = sa + da * (1 - sa);
+            for (int c = 0; c < 3; ++c) {
+                d[c] = static_cast<std::uint8_t>(
+                    std::lround((s[c] * sa + d[c] * da * (1 - sa)) / outA));
+            }
+            d[3] = static_cast<std::uint8_t>(std::lround(outA * 255));
+        }
+    }
+}
+
+// A run drawn by SDL_ttf, in RGBA byte order; null for an empty string.
+SDL_Surface* DrawRun(TTF_Font* font, const std::string& text, Color color) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(color));
+    if (drawn == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    return rgba;
+}
+
+int LineStart(const TextLine& line, int width, Text::Align align) {
+    switch (align) {
+        case Text::Align::Left:
+            return 0;
+        case Text::Align::Center:
+            return (width - line.width) / 2;
+        case Text::Align::Right:
+            return width - line.width;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
+    : m_renderer(renderer), m_fontFile(std::move(fontFile)) {}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, cached] : m_images) {
+        SDL_DestroyTexture(cached.image.texture);
+    }
+    for (auto& [size, font] : m_fonts) {
+        TTF_CloseFont(font);
+    }
+}
+
+TTF_Font* TextRenderer::Font(int pixelSize, int outlinePixels) {
+    const auto key = std::make_pair(pixelSize, outlinePixels);
+    if (auto it = m_fonts.find(key); it != m_fonts.end()) {
+        return it->second;
+    }
+    if (m_fontFailed) {
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(m_fontFile.string().c_str(), pixelSize);
+    if (font == nullptr) {
+        m_fontFailed = true;
+        Log::Error("cannot open the font " + m_fontFile.string() + ": " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontOutline(font, outlinePixels);
+    m_fonts.emplace(key, font);
+    return font;
+}
+
+SDL_Surface* TextRenderer::Compose(const TextLook& look, TTF_Font* fill, TTF_Font* outline) {
+    std::vector<TextRun> runs = RichText::Parse(look.text, look.color, look.rich);
+    for (TextRun& run : runs) {
+        run.color = ColorFilter::Desaturate(run.color, look.saturation);
+    }
+    const std::vector<TextLine> lines =
+        RichText::BreakLines(runs, look.wrapWidth, [fill](const std::string& text) {
+            int width = 0;
+            TTF_SizeUTF8(fill, text.c_str(), &width, nullptr);
+            return width;
+        });
+    int width = 0;
+    for (const TextLine& line : lines) {
+        width = std::max(width, line.width);
+    }
+    const int lineSkip = TTF_FontLineSkip(fill);
+    const int pad = outline != nullptr ? look.outlinePixels : 0;
+    const int height = lineSkip * static_cast<int>(lines.size());
+    if (width == 0 || height == 0) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width + 2 * pad, height + 2 * pad,
+                                                          32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    SDL_FillRect(surface, nullptr, 0);
+    const Color outlineColor = ColorFilter::Desaturate(look.outlineColor, look.saturation);
+    // The outline goes behind every line first, so no outline covers a neighbouring glyph.
+    for (int pass = outline != nullptr ? 0 : 1; pass < 2; ++pass) {
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const TextLine& line = lines[l];
+            const int x0 = LineStart(line, width, look.align);
+            const int y = static_cast<int>(l) * lineSkip;
+            for (const LinePiece& piece : line.pieces) {
+                SDL_Surface* drawn = pass == 0 ? DrawRun(outline, piece.text, outlineColor)
+                                               : DrawRun(fill, piece.text, piece.color);
+                if (drawn == nullptr) {
+                    continue;
+                }
+                // An outlined glyph is drawn `pad` pixels up and left of the plain one.
+                const int offset = pass == 0 ? 0 : pad;
+                CompositeOver(surface, drawn, x0 + piece.x + offset, y + offset);
+                SDL_FreeSurface(drawn);
+            }
+        }
+    }
+    return surface;
+}
+
+const TextImage* TextRenderer::Render(const TextLook& look) {
+    if (look.text.empty() || look.pixelSize <= 0) {
+        return nullptr;
+    }
+    const std::string key = KeyOf(look);
+    if (auto it = m_images.find(key); it != m_images.end()) {
+        it->second.lastUsed = m_frame;
+        return &it->second.image;
+    }
+    TTF_Font* fill = Font(look.pixelSize, 0);
+    TTF_Font* outline = look.outline ? Font(look.pixelSize, look.outlinePixels) : nullptr;
+    if (fill == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* surface = Compose(look, fill, outline);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    TextImage image;
+    image.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    image.width = surface->w;
+    image.height = surface->h;
+    image.padding = outline != nullptr ? look.outlinePixels : 0;
+    SDL_FreeSurface(surface);
+    if (image.texture == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+    Cached& cached = m_images[key];
+    cached.image = image;
+    cached.lastUsed = m_frame;
+    return &cached.image;
+}
+
+void TextRenderer::EndFrame() {
+    ++m_frame;
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        if (m_frame - it->second.lastUsed > kUnusedFrames) {
+            SDL_DestroyTexture(it->second.image.texture);
+            it = m_images.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::window

@@ -1,0 +1,409 @@
+#include "engine/window/WindowFrontEnd.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/scene/Widgets.h"
+#include "engine/window/SceneView.h"
+#include "engine/window/SpriteCache.h"
+#include "engine/window/TextRenderer.h"
+
+namespace engine::window {
+namespace {
+
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+// Of the display's usable height, what the window may take when the default does not fit.
+constexpr float kDisplayShare = 0.9f;
+constexpr int kFallbackRefreshRate = 60;
+
+bool IsSoftwareOnlyDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// A portrait window of the design's aspect, 540 x 960 unless the display is smaller.
+void DefaultWindowSize(int* width, int* height) {
+    int h = kDefaultHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        h = std::min(h, static_cast<int>(static_cast<float>(usable.h) * kDisplayShare));
+    }
+    *height = h;
+    *width = h * kDefaultWidth / kDefaultHeight;
+}
+
+KeyPress ToKeyPress(const SDL_KeyboardEvent& event) {
+    KeyPress press;
+    press.shift = (event.keysym.mod & KMOD_SHIFT) != 0;
+    press.repeat = event.repeat != 0;
+    const SDL_Keycode code = event.keysym.sym;
+    switch (code) {
+        case SDLK_UP:
+            press.key = Key::Up;
+            break;
+        case SDLK_DOWN:
+            press.key = Key::Down;
+            break;
+        case SDLK_LEFT:
+            press.key = Key::Left;
+            break;
+        case SDLK_RIGHT:
+            press.key = Key::Right;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            press.key = Key::Enter;
+            break;
+        case SDLK_SPACE:
+            press.key = Key::Space;
+            break;
+        case SDLK_ESCAPE:
+            press.key = Key::Escape;
+            break;
+        case SDLK_TAB:
+            press.key = Key::Tab;
+            break;
+        default:
+            if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9)) {
+                press.key = Key::Character;
+                press.character = static_cast<char>(code);
+            } else if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+                press.key = Key::Character;
+                press.character = static_cast<char>('1' + (code - SDLK_KP_1));
+            }
+            break;
+    }
+    return press;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& options,
+                                                     std::string* error) {
+    std::unique_ptr<WindowFrontEnd> frontEnd(new WindowFrontEnd());
+    if (!frontEnd->Create(options, error)) {
+        return nullptr;
+    }
+    return frontEnd;
+}
+
+bool WindowFrontEnd::Create(const WindowOptions& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Frames are paced by the window itself; the screen saver may run while nobody plays.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const Uint32 systems = options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(systems) != 0) {
+        *error = std::string("cannot start the display: ") + SDL_GetError();
+        return false;
+    }
+    m_sdlStarted = true;
+    m_offscreen = options.offscreen;
+    m_holdFrameRate = options.holdFrameRate && !options.offscreen;
+    if (TTF_Init() != 0) {
+        *error = std::string("cannot start the font library: ") + TTF_GetError();
+        return false;
+    }
+    m_ttfStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+    if (!CreateRenderer(options, error)) {
+        return false;
+    }
+    m_sprites = std::make_unique<SpriteCache>(m_renderer);
+    if (!options.font.empty()) {
+        m_texts = std::make_unique<TextRenderer>(m_renderer, options.font);
+    }
+    m_sceneRenderer = std::make_unique<SceneRenderer>(m_renderer, *m_sprites, m_texts.get());
+    m_sceneRenderer->SetColors(options.colors);
+    return true;
+}
+
+bool WindowFrontEnd::CreateRenderer(const WindowOptions& options, std::string* error) {
+    int width = options.width;
+    int height = options.height;
+    if (width <= 0 || height <= 0) {
+        if (options.offscreen) {
+            width = kDefaultWidth;
+            height = kDefaultHeight;
+        } else {
+            DefaultWindowSize(&width, &height);
+        }
+    }
+    if (options.offscreen) {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        m_renderer = m_surface != nullptr ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+        if (m_renderer == nullptr) {
+            *error = std::string("cannot draw in memory: ") + SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (m_window == nullptr) {
+        *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, kDefaultWidth / 4, kDefaultHeight / 4);
+    if (!options.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.icon.string().c_str())) {
+            SDL_SetWindowIcon(m_window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    if (!IsSoftwareOnlyDriver()) {
+        m_renderer = SDL_CreateRenderer(m_window, -1,
+                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (m_renderer == nullptr) {
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (m_renderer == nullptr) {
+        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return true;
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    m_sceneRenderer.reset();
+    m_texts.reset();
+    m_sprites.reset();
+    if (m_renderer != nullptr) {
+        SDL_DestroyRenderer(m_renderer);
+    }
+    if (m_surface != nullptr) {
+        SDL_FreeSurface(m_surface);
+    }
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+    }
+    if (m_ttfStarted) {
+        TTF_Quit();
+    }
+    if (m_sdlStarted) {
+        SDL_QuitSubSystem(m_offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+const char* WindowFrontEnd::RendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(m_renderer, &info) == 0 ? info.name : "unknown";
+}
+
+Letterbox WindowFrontEnd::CurrentLetterbox() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    return Letterbox::Fit(width, height);
+}
+
+Vec2 WindowFrontEnd::PointerToPixel(int x, int y) const {
+    if (m_window == nullptr) {
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(m_renderer, &pixelWidth, &pixelHeight);
+    const float sx = windowWidth > 0 ? static_cast<float>(pixelWidth) / windowWidth : 1;
+    const float sy = windowHeight > 0 ? static_cast<float>(pixelHeight) / windowHeight : 1;
+    return {(static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy};
+}
+
+Vec2 WindowFrontEnd::DesignToPointer(Vec2 design) const {
+    const Vec2 pixel = CurrentLetterbox().ToWindow(design);
+    if (m_window == nullptr) {
+        return pixel;
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(m_renderer, &pixelWidth, &pixelHeight);
+    const float sx = pixelWidth > 0 ? static_cast<float>(windowWidth) / pixelWidth : 1;
+    const float sy = pixelHeight > 0 ? static_cast<float>(windowHeight) / pixelHeight : 1;
+    return {pixel.x * sx, pixel.y * sy};
+}
+
+AlphaProbe WindowFrontEnd::Probe() {
+    return [this](const Sprite& sprite, Vec2 fraction) {
+        return m_sprites->AlphaAt(sprite, fraction);
+    };
+}
+
+Button* WindowFrontEnd::ButtonAt(Vec2 design) {
+    if (!Letterbox::OnDesign(design)) {
+        return nullptr;
+    }
+    return HitTest::ButtonAt(SceneView::Collect(), design, Probe());
+}
+
+std::vector<TapTarget> WindowFrontEnd::ReachableButtons() {
+    return HitTest::Reachable(SceneView::Collect(), Probe());
+}
+
+void WindowFrontEnd::PointerDown(Vec2 pixel) {
+    m_pointerDown = true;
+    m_pressed = ButtonAt(CurrentLetterbox().ToDesign(pixel));
+}
+
+// A tap is a press and a release on the same button, as on a phone: sliding off cancels it.
+void WindowFrontEnd::PointerUp(Vec2 pixel) {
+    if (!m_pointerDown) {
+        return;
+    }
+    m_pointerDown = false;
+    Button* pressed = m_pressed;
+    m_pressed = nullptr;
+    if (pressed != nullptr && ButtonAt(CurrentLetterbox().ToDesign(pixel)) == pressed) {
+        pressed->Tap();
+    }
+}
+
+void WindowFrontEnd::DispatchInput() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Handle(event);
+    }
+}
+
+void WindowFrontEnd::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            m_dirty = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events too; their mouse copies would tap twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+                break;
+            }
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                PointerDown(PointerToPixel(event.button.x, event.button.y));
+            } else {
+                PointerUp(PointerToPixel(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            const Letterbox box = CurrentLetterbox();
+            const Vec2 pixel{event.tfinger.x * static_cast<float>(box.windowWidth),
+                             event.tfinger.y * static_cast<float>(box.windowHeight)};
+            if (event.type == SDL_FINGERDOWN) {
+                PointerDown(pixel);
+            } else {
+                PointerUp(pixel);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            HandleKey(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowFrontEnd::HandleKey(const SDL_Event& event) {
+    const KeyPress press = ToKeyPress(event.key);
+    if (press.key != Key::Other && m_keyHandler && m_keyHandler(press)) {
+        return;
+    }
+    if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+        ToggleFullscreen();
+    }
+}
+
+void WindowFrontEnd::ToggleFullscreen() {
+    if (m_window == nullptr) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    m_dirty = true;
+}
+
+void WindowFrontEnd::Render(const std::vector<ViewItem>& items) {
+    m_sceneRenderer->Draw(items, CurrentLetterbox());
+}
+
+void WindowFrontEnd::Draw() {
+    const std::vector<ViewItem> items = SceneView::Collect();
+    const std::uint64_t fingerprint = SceneView::Fingerprint(items);
+    if (m_dirty || fingerprint != m_lastFingerprint) {
+        Render(items);
+        SDL_RenderPresent(m_renderer);
+        ++m_presented;
+        m_lastFingerprint = fingerprint;
+        m_dirty = false;
+        if (m_vsync) {
+            m_frameStart = SDL_GetPerformanceCounter();
+            return;  // presenting waited for the display
+        }
+    }
+    WaitOutFrame();
+}
+
+void WindowFrontEnd::Redraw() {
+    Render(SceneView::Collect());
+    SDL_RenderPresent(m_renderer);
+    ++m_presented;
+    m_dirty = true;
+}
+
+// Holds the frame rate at the display's when nothing else does: no vsync, or nothing to present.
+void WindowFrontEnd::WaitOutFrame() {
+    if (!m_holdFrameRate) {
+        return;
+    }
+    int rate = kFallbackRefreshRate;
+    SDL_DisplayMode mode;
+    if (m_window != nullptr && SDL_GetWindowDisplayMode(m_window, &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        rate = mode.refresh_rate;
+    }
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t interval = frequency / static_cast<std::uint64_t>(rate);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t due = m_frameStart + interval;
+    if (m_frameStart != 0 && now < due) {
+        SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
+    }
+    m_frameStart = std::max(SDL_GetPerformanceCounter(), due);
+}
+
+FrameImage WindowFrontEnd::Capture() {
+    Render(SceneView::Collect());
+    m_dirty = true;  // the window still shows the last presented frame
+    FrameImage image;
+    SDL_GetRendererOutputSize(m_renderer, &image.width, &image.height);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             image.width * 4) != 0) {
+        image = {};
+    }
+    return image;
+}
+
+}  // namespace engine::window

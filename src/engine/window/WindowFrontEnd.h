@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/window/FrameClock.h"
+#include "engine/window/FrameImage.h"
+#include "engine/window/HitTest.h"
+#include "engine/window/KeyPress.h"
+#include "engine/window/Letterbox.h"
+#include "engine/window/SceneRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine::window {
+
+class SpriteCache;
+class TextRenderer;
+
+struct WindowOptions {
+    std::string title = "hexmerge";
+    bool fullscreen = false;
+    // 0 x 0: a portrait window as large as 540 x 960 that fits the display.
+    int width = 0;
+    int height = 0;
+    // No window at all: the frames are drawn in memory at width x height by the software
+    // renderer (screenshots, machines without a display).
+    bool offscreen = false;
+    std::filesystem::path font;  // empty: texts are not drawn
+    std::filesystem::path icon;  // empty: the system's default icon
+    // Sleep out the rest of a frame that did not wait for the display; off for tests and
+    // measurements, which run frames as fast as they can.
+    bool holdFrameRate = true;
+    SceneRenderer::Colors colors;
+};
+
+// The scene in a window: draws every frame, turns clicks and touches into button taps and hands
+// keys to the key handler.
+//
+// Frame: `DispatchInput` (input phase) reads the window's events; `Draw` (drawing phase) draws
+// the scene and presents it, on the display's vertical sync where the renderer has it. When the
+// scene shows exactly what the last presented frame showed, `Draw` presents nothing and waits out
+// the frame instead, so a game at rest costs almost no processor time.
+class WindowFrontEnd : public FrontEnd {
+public:
+    // Starts SDL's video, images and fonts and opens the window; null with `error` set on failure.
+    static std::unique_ptr<WindowFrontEnd> Open(const WindowOptions& options, std::string* error);
+    ~WindowFrontEnd() override;
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    void DispatchInput() override;
+    void Draw() override;
+
+    void SetKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    // The window was closed (or the system asked the program to quit).
+    bool QuitRequested() const { return m_quit; }
+    // Seconds of real time since the previous frame, capped (see FrameClock).
+    float NextFrameTime() { return m_clock.Tick(); }
+
+    // Where the design is in the window's pixels now.
+    Letterbox CurrentLetterbox() const;
+    // Where a design point is in window coordinates as mouse events give them (which differ
+    // from pixels on a HiDPI display).
+    Vec2 DesignToPointer(Vec2 design) const;
+    // The button a tap at a design point reaches now, or null.
+    Button* ButtonAt(Vec2 design);
+    // The buttons a tap on their own centre reaches now, in drawing order.
+    std::vector<TapTarget> ReachableButtons();
+    // Draws the scene as it is now and reads the frame back.
+    FrameImage Capture();
+    // Renders and presents whatever the scene shows, even an unchanged frame.
+    void Redraw();
+    // The number of frames drawn and presented so far (unchanged frames are not).
+    std::uint64_t PresentedFrames() const { return m_presented; }
+    const char* RendererName() const;
+
+private:
+    WindowFrontEnd() = default;
+    bool Create(const WindowOptions& options, std::string* error);
+    bool CreateRenderer(const WindowOptions& options, std::string* error);
+    void Handle(const SDL_Event& event);
+    void HandleKey(const SDL_Event& event);
+    void PointerDown(Vec2 pixel);
+    void PointerUp(Vec2 pixel);
+    Vec2 PointerToPixel(int x, int y) const;
+    AlphaProbe Probe();
+    void Render(const std::vector<ViewItem>& items);
+    void WaitOutFrame();
+    void ToggleFullscreen();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;  // offscreen frames
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SpriteCache> m_sprites;
+    std::unique_ptr<TextRenderer> m_texts;
+    std::unique_ptr<SceneRenderer> m_sceneRenderer;
+    KeyHandler m_keyHandler;
+    FrameClock m_clock;
+    Button* m_pressed = nullptr;  // the button under the pointer when it went down
+    bool m_pointerDown = false;
+    bool m_quit = false;
+    bool m_dirty = true;  // the window needs drawing whatever the scene shows
+    bool m_vsync = false;
+    bool m_offscreen = false;
+    bool m_holdFrameRate = true;
+    std::uint64_t m_lastFingerprint = 0;
+    std::uint64_t m_frameStart = 0;  // performance-counter time the current frame began
+    std::uint64_t m_presented = 0;
+    bool m_sdlStarted = false;
+    bool m_ttfStarted = false;
+};
+
+}  // namespace engine::window

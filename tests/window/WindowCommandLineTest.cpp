@@ -1,0 +1,147 @@
+#include "window/WindowCommandLine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/TempDir.h"
+
+namespace hexmerge::app {
+namespace {
+
+std::optional<WindowCommandLine> Parse(std::vector<std::string> words, std::string* error) {
+    words.insert(words.begin(), "hexmerge");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    return ParseWindowCommandLine(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(WindowCommandLineTest, ReadsEveryOption) {
+    std::string error;
+    const auto line = Parse({"--fullscreen", "--resources", "/r", "--prefs", ":memory:", "--seed",
+                             "42", "--screenshot", "shot.png"},
+                            &error);
+    ASSERT_TRUE(line.has_value()) << error;
+    EXPECT_TRUE(line->fullscreen);
+    EXPECT_EQ(line->resources, "/r");
+    EXPECT_EQ(line->prefs, ":memory:");
+    EXPECT_EQ(line->seed, 42u);
+    EXPECT_EQ(line->screenshot, "shot.png");
+    EXPECT_FALSE(line->help);
+
+    const auto windowed = Parse({"--fullscreen", "--windowed"}, &error);
+    ASSERT_TRUE(windowed.has_value());
+    EXPECT_FALSE(windowed->fullscreen) << "the last of the two wins";
+    EXPECT_TRUE(Parse({"--help"}, &error)->help);
+    EXPECT_TRUE(Parse({}, &error)->screenshot.empty());
+}
+
+struct BadCase {
+    std::vector<std::string> words;
+    const char* error;
+};
+
+class WindowCommandLineBadTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(WindowCommandLineBadTest, ABadOptionIsNamed) {
+    std::string error;
+    EXPECT_FALSE(Parse(GetParam().words, &error).has_value());
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowCommandLineBadTest,
+    ::testing::Values(BadCase{{"--bogus"}, "unknown option --bogus"},
+                      BadCase{{"--screenshot"}, "--screenshot needs a value"},
+                      BadCase{{"--resources", ""}, "--resources needs a value"},
+                      BadCase{{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not -1"},
+                      BadCase{{"--seed", "4294967296"},
+                              "--seed takes a whole number from 0 to 4294967295, not 4294967296"},
+                      BadCase{{"--seed", "7x"}, "--seed takes a whole number from 0 to 4294967295, not 7x"}));
+
+// Runs the game's executable with the dummy video driver; answers its exit status and output.
+int RunGame(const std::string& arguments, std::string* output) {
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
+                                HEXMERGE_WINDOW_GAME_PATH + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        *output += buffer;
+    }
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowGameProgramTest, TheScreenshotIsThePictureOfTheScreenAtRest) {
+    engine_test::TempDir dir;
+    const std::string shot = (dir.Path() / "shot.png").string();
+    std::string output;
+    ASSERT_EQ(RunGame(std::string("--prefs :memory: --seed 7 --resources ") +
+                          HEXMERGE_TEST_RESOURCES + " --screenshot " + shot,
+                      &output),
+              0)
+        << output;
+    SDL_Surface* picture = IMG_Load(shot.c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture->w, 540);
+    EXPECT_EQ(picture->h, 960);
+    // At rest the loading screen has gone: its flat colour no longer covers the middle.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    int distinct = 0;
+    std::uint32_t first = 0;
+    for (int y = 0; y < rgba->h; y += 8) {
+        for (int x = 0; x < rgba->w; x += 8) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, pixels + y * rgba->pitch + 4 * x, 4);
+            if (x == 0 && y == 0) {
+                first = value;
+            }
+            distinct += value != first ? 1 : 0;
+        }
+    }
+    EXPECT_GT(distinct, 100);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+}
+
+TEST(WindowGameProgramTest, ProblemsAreReportedWithAStatus) {
+    engine_test::TempDir dir;
+    const std::filesystem::path blocker = dir.Path() / "file";
+    std::ofstream(blocker) << "not a directory";
+    std::string output;
+    EXPECT_EQ(RunGame("--prefs " + (blocker / "prefs.sqlite3").string() + " --screenshot " +
+                          (dir.Path() / "x.png").string(),
+                      &output),
+              1);
+    EXPECT_NE(output.find("hexmerge: "), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.png"));
+
+    output.clear();
+    EXPECT_EQ(RunGame("--no-such-option", &output), 2);
+    EXPECT_NE(output.find("unknown option --no-such-option"), std::string::npos) << output;
+    EXPECT_NE(output.find("usage: hexmerge"), std::string::npos);
+
+    output.clear();
+    EXPECT_EQ(RunGame("--help", &output), 0);
+    EXPECT_NE(output.find("--screenshot FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hexmerge::app
