@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "cli/ScreenControls.h"
 #include "board/Checker.h"
+#include "cli/ScreenControls.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/window/WindowFrontEnd.h"
@@ -51,7 +51,8 @@ KeyboardPlay* KeyboardPlay::Attach(engine::window::WindowFrontEnd& window) {
     object->SetSize({0, 0});
     auto* play = object->AddComponent<KeyboardPlay>(&window);
     play->BuildRing();
-    window.SetKeyHandler([play](const engine::window::KeyPress& press) { return play->OnKey(press); });
+    window.SetKeyHandler(
+        [play](const engine::window::KeyPress& press) { return play->OnKey(press); });
     return play;
 }
 
@@ -245,8 +246,9 @@ void KeyboardPlay::Update() {
         return;
     }
     // A tap, a dialog or an animation may have moved the focus's control or covered it.
-    if (m_focus == nullptr || m_window->ButtonAt(engine::window::SceneView::RectOf(
-                                  m_focus->gameObject()).centre) != m_focus) {
+    if (m_focus == nullptr ||
+        m_window->ButtonAt(engine::window::SceneView::RectOf(m_focus->gameObject()).centre) !=
+            m_focus) {
         Refresh();
     }
     PlaceRing();
@@ -262,9 +264,8 @@ void KeyboardPlay::PlaceRing() {
     }
     const engine::window::DesignRect rect =
         engine::window::SceneView::RectOf(m_focus->gameObject());
-    gameObject().SetWorldPosition(
-        {rect.centre.x / engine::kLayoutUnitsPerWorldUnit,
-         rect.centre.y / engine::kLayoutUnitsPerWorldUnit, 0});
+    gameObject().SetWorldPosition({rect.centre.x / engine::kLayoutUnitsPerWorldUnit,
+                                   rect.centre.y / engine::kLayoutUnitsPerWorldUnit, 0});
     const float w = rect.size.x + 2 * kRingMargin;
     const float h = rect.size.y + 2 * kRingMargin;
     const float t = kRingThickness;

@@ -21,8 +21,7 @@ std::string WindowUsage() {
            "Escape closes what is open; in a message Y answers yes, N no, Enter the default.\n";
 }
 
-std::optional<WindowCommandLine> ParseWindowCommandLine(int argc, char** argv,
-                                                        std::string* error) {
+std::optional<WindowCommandLine> ParseWindowCommandLine(int argc, char** argv, std::string* error) {
     WindowCommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];

@@ -17,8 +17,7 @@ struct WindowCommandLine {
 };
 
 // Parses argv; on a bad option answers nothing and sets `error` to a sentence naming it.
-std::optional<WindowCommandLine> ParseWindowCommandLine(int argc, char** argv,
-                                                        std::string* error);
+std::optional<WindowCommandLine> ParseWindowCommandLine(int argc, char** argv, std::string* error);
 std::string WindowUsage();
 
 }  // namespace hexmerge::app

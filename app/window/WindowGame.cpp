@@ -26,7 +26,10 @@ namespace {
 constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
 // Ten minutes of game time: far beyond any start-up, so only a fault stops a screenshot here.
 constexpr long kScreenshotFrameLimit = 36000;
-constexpr const char* kIconResource = "Texture_Game/UI/AppIcon";
+// The application icon, as the desktop shows it; the window takes the same picture.
+constexpr const char* kIconResource = "icons/hexmerge-256";
+// The name of the desktop entry installed with the game.
+constexpr const char* kAppId = "io.github.hexmerge.Hexmerge";
 
 int Fail(const std::string& message) {
     std::cerr << "hexmerge: " << message << '\n';
@@ -37,9 +40,8 @@ std::unique_ptr<engine::PreferencesStore> OpenStore(const std::string& prefs, st
     if (prefs == ":memory:") {
         return engine::MakeMemoryPreferences();
     }
-    return SaveFile::Open(prefs.empty() ? engine::Preferences::DefaultFile()
-                                        : std::filesystem::path(prefs),
-                          error);
+    return SaveFile::Open(
+        prefs.empty() ? engine::Preferences::DefaultFile() : std::filesystem::path(prefs), error);
 }
 
 // The loading screen has gone, no animation runs and the board takes taps.
@@ -108,6 +110,8 @@ int RunWindowGame(const WindowCommandLine& line) {
         return Fail(error);
     }
     engine::window::WindowOptions options;
+    options.title = "Hexmerge";
+    options.appId = kAppId;
     options.fullscreen = line.fullscreen;
     options.offscreen = screenshot;
     options.font = *font;

@@ -11,10 +11,13 @@ constexpr const char* kCellSprite = "Texture_Game/UI/Cell";
 constexpr engine::Color kLevelColor{1, 1, 1, 1};
 constexpr engine::Color kBonusColor{1.0f, 0.85f, 0.2f, 1};
 
+// The piece view's pictures take no taps: the cell's own hexagon decides which cell was hit.
 engine::Image* AddImage(engine::GameObject* parent, const char* name, float size) {
     auto* object = engine::GameObject::Create(name, parent);
     object->SetSize({size, size});
-    return object->AddComponent<engine::Image>();
+    auto* image = object->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    return image;
 }
 
 engine::Text* AddText(engine::GameObject* parent, const char* name, engine::Vec2 at, int fontSize,

@@ -13,16 +13,16 @@ namespace {
 // below it.
 std::vector<Vec2> Layout() {
     return {
-        {0, 0},       // 0: middle
-        {0, 164},     // 1: above
-        {0, -164},    // 2: below
-        {-142, 82},   // 3: up-left
-        {-142, -82},  // 4: down-left
-        {142, 82},    // 5: up-right
-        {142, -82},   // 6: down-right
-        {0, 328},     // 7: two above
-        {-200, -500}, // 8: a button under the board, left
-        {200, -500},  // 9: a button under the board, right
+        {0, 0},        // 0: middle
+        {0, 164},      // 1: above
+        {0, -164},     // 2: below
+        {-142, 82},    // 3: up-left
+        {-142, -82},   // 4: down-left
+        {142, 82},     // 5: up-right
+        {142, -82},    // 6: down-right
+        {0, 328},      // 7: two above
+        {-200, -500},  // 8: a button under the board, left
+        {200, -500},   // 9: a button under the board, right
     };
 }
 
@@ -52,20 +52,19 @@ TEST_P(FocusNavigationMoveTest, GoesToTheNearestControlThatWay) {
 using D = Direction;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FocusNavigationMoveTest,
-    ::testing::Values(
-        MoveCase{"UpToTheNextCellOfTheColumn", 0, {D::Up}, 1},
-        MoveCase{"DownToTheNextCellOfTheColumn", 0, {D::Down}, 2},
-        MoveCase{"RightToTheNearerOfTheStaggeredPair", 0, {D::Right}, 5},
-        MoveCase{"LeftToTheNearerOfTheStaggeredPair", 0, {D::Left}, 3},
-        MoveCase{"UpAndUpStaysInTheColumn", 2, {D::Up, D::Up, D::Up}, 7},
-        MoveCase{"DownThenUpComesBack", 3, {D::Down, D::Up}, 3},
-        // Across staggered columns the row's line is kept: the second move does not follow the
-        // first one's lean up or down.
-        MoveCase{"RightAlongTheLowerStaggeredRow", 4, {D::Right, D::Right}, 6},
-        MoveCase{"RightAlongTheUpperStaggeredRow", 3, {D::Right, D::Right}, 5},
-        MoveCase{"DownOffTheBoardReachesTheButtonsBelow", 4, {D::Down, D::Down}, 8},
-        MoveCase{"TheButtonsBelowAreASideBySideRow", 8, {D::Right}, 9},
-        MoveCase{"NothingAheadStaysPut", 7, {D::Up}, 7}),
+    ::testing::Values(MoveCase{"UpToTheNextCellOfTheColumn", 0, {D::Up}, 1},
+                      MoveCase{"DownToTheNextCellOfTheColumn", 0, {D::Down}, 2},
+                      MoveCase{"RightToTheNearerOfTheStaggeredPair", 0, {D::Right}, 5},
+                      MoveCase{"LeftToTheNearerOfTheStaggeredPair", 0, {D::Left}, 3},
+                      MoveCase{"UpAndUpStaysInTheColumn", 2, {D::Up, D::Up, D::Up}, 7},
+                      MoveCase{"DownThenUpComesBack", 3, {D::Down, D::Up}, 3},
+                      // Across staggered columns the row's line is kept: the second move does not
+                      // follow the first one's lean up or down.
+                      MoveCase{"RightAlongTheLowerStaggeredRow", 4, {D::Right, D::Right}, 6},
+                      MoveCase{"RightAlongTheUpperStaggeredRow", 3, {D::Right, D::Right}, 5},
+                      MoveCase{"DownOffTheBoardReachesTheButtonsBelow", 4, {D::Down, D::Down}, 8},
+                      MoveCase{"TheButtonsBelowAreASideBySideRow", 8, {D::Right}, 9},
+                      MoveCase{"NothingAheadStaysPut", 7, {D::Up}, 7}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FocusNavigationTest, AnUnknownStartGoesNowhere) {

@@ -42,17 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {{"a", kRed}, {"b", kGreen}, {"c", kRed}, {"d", kBase}}},
         ParseCase{"AlphaInTag", "<color=#0000ff80>x</color>", true, {{"x", kHalfBlue}}},
-        ParseCase{"UnclosedTagColoursToTheEnd", "a<color=#ff0000>b", true, {{"a", kBase}, {"b", kRed}}},
+        ParseCase{
+            "UnclosedTagColoursToTheEnd", "a<color=#ff0000>b", true, {{"a", kBase}, {"b", kRed}}},
         ParseCase{"StrayCloseTagIsText", "a</color>b", true, {{"a</color>b", kBase}}},
         ParseCase{"MalformedColourIsText",
                   "<color=#ff00>x</color>",
                   true,
                   {{"<color=#ff00>x</color>", kBase}}},
         ParseCase{"NamedColourIsText", "<color=red>x", true, {{"<color=red>x", kBase}}},
-        ParseCase{"NotRich",
-                  "<color=#ff0000>x</color>",
-                  false,
-                  {{"<color=#ff0000>x</color>", kBase}}},
+        ParseCase{
+            "NotRich", "<color=#ff0000>x</color>", false, {{"<color=#ff0000>x</color>", kBase}}},
         ParseCase{"EmptyTagsAddNoRun", "<color=#ff0000></color>ab", true, {{"ab", kBase}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -90,8 +89,8 @@ class RichTextBreakTest : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(RichTextBreakTest, BreaksWhereTheTextAllows) {
     const BreakCase& c = GetParam();
-    const auto lines = RichText::BreakLines(RichText::Parse(c.text, kBase, true), c.maxWidth,
-                                            MeasureByCharacter);
+    const auto lines =
+        RichText::BreakLines(RichText::Parse(c.text, kBase, true), c.maxWidth, MeasureByCharacter);
     EXPECT_EQ(LineTexts(lines), c.lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].width, MeasureByCharacter(c.lines[i])) << "line " << i;
@@ -105,16 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextBreakTest,
     ::testing::Values(
         BreakCase{"FitsOnOneLine", "tap a cell", 100, {"tap a cell"}},
-        BreakCase{"NoLimit", "tap an empty cell to place the piece", 0,
+        BreakCase{"NoLimit",
+                  "tap an empty cell to place the piece",
+                  0,
                   {"tap an empty cell to place the piece"}},
         BreakCase{"AtSpaces", "tap an empty cell", 90, {"tap an", "empty", "cell"}},
         BreakCase{"SpacesAtABreakAreDropped", "ab    cd", 40, {"ab", "cd"}},
         BreakCase{"Newline", "one\ntwo", 0, {"one", "two"}},
         BreakCase{"BlankLineKept", "one\n\ntwo", 0, {"one", "", "two"}},
-        BreakCase{"LongWordGetsItsOwnLine", "a supercalifragilistic b", 60,
+        BreakCase{"LongWordGetsItsOwnLine",
+                  "a supercalifragilistic b",
+                  60,
                   {"a", "supercalifragilistic", "b"}},
-        BreakCase{"ChineseBreaksBetweenCharacters", "点击空格放置棋子", 30,
-                  {"点击空", "格放置", "棋子"}},
+        BreakCase{
+            "ChineseBreaksBetweenCharacters", "点击空格放置棋子", 30, {"点击空", "格放置", "棋子"}},
         BreakCase{"ChineseAndLatinMixed", "得分x2翻倍", 40, {"得分x2", "翻倍"}},
         BreakCase{"TagsDoNotTakeRoom", "<color=#ff0000>abc</color> def", 70, {"abc def"}},
         BreakCase{"EmptyText", "", 50, {""}}),

@@ -49,6 +49,7 @@ TEST(WindowCommandLineTest, ReadsEveryOption) {
 }
 
 struct BadCase {
+    const char* name;
     std::vector<std::string> words;
     const char* error;
 };
@@ -63,13 +64,19 @@ TEST_P(WindowCommandLineBadTest, ABadOptionIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowCommandLineBadTest,
-    ::testing::Values(BadCase{{"--bogus"}, "unknown option --bogus"},
-                      BadCase{{"--screenshot"}, "--screenshot needs a value"},
-                      BadCase{{"--resources", ""}, "--resources needs a value"},
-                      BadCase{{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not -1"},
-                      BadCase{{"--seed", "4294967296"},
+    ::testing::Values(BadCase{"Unknown", {"--bogus"}, "unknown option --bogus"},
+                      BadCase{"MissingValue", {"--screenshot"}, "--screenshot needs a value"},
+                      BadCase{"EmptyValue", {"--resources", ""}, "--resources needs a value"},
+                      BadCase{"NegativeSeed",
+                              {"--seed", "-1"},
+                              "--seed takes a whole number from 0 to 4294967295, not -1"},
+                      BadCase{"SeedTooLarge",
+                              {"--seed", "4294967296"},
                               "--seed takes a whole number from 0 to 4294967295, not 4294967296"},
-                      BadCase{{"--seed", "7x"}, "--seed takes a whole number from 0 to 4294967295, not 7x"}));
+                      BadCase{"SeedNotANumber",
+                              {"--seed", "7x"},
+                              "--seed takes a whole number from 0 to 4294967295, not 7x"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Runs the game's executable with the dummy video driver; answers its exit status and output.
 int RunGame(const std::string& arguments, std::string* output) {

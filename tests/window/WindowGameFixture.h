@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "window/KeyboardPlay.h"
 #include "board/Checker.h"
 #include "board/PieceData.h"
 #include "engine/Engine.h"
@@ -22,6 +21,7 @@
 #include "shell/GameBoot.h"
 #include "shell/Main.h"
 #include "ui/UI.h"
+#include "window/KeyboardPlay.h"
 
 namespace hexmerge::testing {
 

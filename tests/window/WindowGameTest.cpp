@@ -27,9 +27,9 @@ constexpr Rgba kCellColour{90, 100, 120, 255};  // the test cell sprite, round w
     for (const int channel : d) {
         if (std::abs(channel) > tolerance) {
             return ::testing::AssertionFailure()
-                   << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                   << int(actual.b) << ") is not near (" << int(expected.r) << ", "
-                   << int(expected.g) << ", " << int(expected.b) << ")";
+                   << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                   << ") is not near (" << int(expected.r) << ", " << int(expected.g) << ", "
+                   << int(expected.b) << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -84,7 +84,8 @@ protected:
     int ChangedPixels(const engine::window::FrameImage& a, const engine::window::FrameImage& b,
                       const engine::GameObject& object) {
         const auto rect = engine::window::SceneView::RectOf(object);
-        const engine::Vec2 topLeft = m_window->CurrentLetterbox().ToWindow({rect.Left(), rect.Top()});
+        const engine::Vec2 topLeft =
+            m_window->CurrentLetterbox().ToWindow({rect.Left(), rect.Top()});
         const engine::Vec2 bottomRight =
             m_window->CurrentLetterbox().ToWindow({rect.Right(), rect.Bottom()});
         int changed = 0;
@@ -148,6 +149,44 @@ TEST_F(WindowGameTest, AMergeMadeWithClicksChangesTheScoreOnScreen) {
     EXPECT_GT(ChangedPixels(before, after, scoreText), 20) << "the new score is drawn";
 }
 
+// The software renderer draws only what changed; after a merge and a dialog opened and closed,
+// drawn that way, the window must show what drawing everything would.
+TEST_F(WindowGameTest, DrawingOnlyTheChangesEndsInTheSameFrameAsDrawingEverything) {
+    Checker* centre = QuietEmptyCell();
+    ASSERT_NE(centre, nullptr);
+    std::vector<Checker*> cells;
+    for (Checker* neighbour : centre->m_neighbors) {
+        if (neighbour != nullptr && cells.size() < 2) {
+            cells.push_back(neighbour);
+        }
+    }
+    cells.push_back(centre);
+    const std::uint64_t presentedBefore = m_window->PresentedFrames();
+    for (Checker* cell : cells) {
+        UseNextPiece(kB1);
+        ClickCell(*cell);
+        Settle();
+    }
+    Click(CentreOf(m_main->m_ui->m_menu_btn->gameObject()));
+    ASSERT_EQ(cli::ShownPanels(), std::vector<std::string>{"menu"});
+    Frames(2);
+    Click(CentreOf(cli::FindControl("return")->gameObject()));
+    ASSERT_TRUE(cli::ShownPanels().empty());
+    Frames(2);
+    ASSERT_GT(m_window->PresentedFrames(), presentedBefore) << "the merge was drawn";
+    const engine::window::FrameImage drawn = m_window->LastFrame();
+    const engine::window::FrameImage whole = m_window->Capture();
+    ASSERT_EQ(drawn.width, whole.width);
+    ASSERT_EQ(drawn.height, whole.height);
+    int different = 0;
+    for (int y = 0; y < whole.height; ++y) {
+        for (int x = 0; x < whole.width; ++x) {
+            different += Near(drawn.At(x, y), whole.At(x, y), 2) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(different, 0);
+}
+
 // The window is wider than the design, so there are bars left and right.
 class WideWindowGameTest : public WindowGameTest {
 protected:
@@ -157,8 +196,8 @@ protected:
 TEST_F(WideWindowGameTest, AClickOutsideEveryButtonDoesNothing) {
     // Precondition: nothing at the design's bottom-left corner takes a tap.
     const engine::Vec2 emptyCorner{-535, -955};
-    ASSERT_EQ(engine::window::HitTest::TopmostAt(engine::window::SceneView::Collect(),
-                                                 emptyCorner, nullptr),
+    ASSERT_EQ(engine::window::HitTest::TopmostAt(engine::window::SceneView::Collect(), emptyCorner,
+                                                 nullptr),
               nullptr);
     const GameState before = State();
     const engine::Vec2 middleOfBoard = CentreOf(Cell(1).gameObject());
@@ -174,7 +213,8 @@ TEST_F(WindowGameTest, AClickOnAClearCornerOfACellDoesNotTapItButOnItsMiddleDoes
     for (Checker* cell : Logic().m_cherkerList) {
         const auto at = CentreOf(cell->gameObject());
         if (corner == nullptr || at.x < CentreOf(corner->gameObject()).x - 1 ||
-            (at.x < CentreOf(corner->gameObject()).x + 1 && at.y > CentreOf(corner->gameObject()).y)) {
+            (at.x < CentreOf(corner->gameObject()).x + 1 &&
+             at.y > CentreOf(corner->gameObject()).y)) {
             corner = cell;
         }
     }
@@ -203,7 +243,8 @@ TEST_F(WindowGameTest, APressMovedOffTheButtonBeforeReleaseIsNoTap) {
     const GameState before = State();
     const engine::Vec2 down = m_window->DesignToPointer(CentreOf(cell->gameObject()));
     const engine::Vec2 up = m_window->DesignToPointer({-535, -955});
-    for (const auto& [type, at] : {std::pair{SDL_MOUSEBUTTONDOWN, down}, std::pair{SDL_MOUSEBUTTONUP, up}}) {
+    for (const auto& [type, at] :
+         {std::pair{SDL_MOUSEBUTTONDOWN, down}, std::pair{SDL_MOUSEBUTTONUP, up}}) {
         SDL_Event event{};
         event.type = type;
         event.button.button = SDL_BUTTON_LEFT;
@@ -253,10 +294,11 @@ TEST_P(WindowLookTest, ThePieceIsDrawnWithTheFilterAndAlphaOverIt) {
             layer = {luma, luma, luma, 255};
         }
         auto over = [&c](int top, int under) {
-            return static_cast<std::uint8_t>(top * c.groupAlpha + under * (1 - c.groupAlpha) + 0.5f);
+            return static_cast<std::uint8_t>(top * c.groupAlpha + under * (1 - c.groupAlpha) +
+                                             0.5f);
         };
-        expected = {over(layer.r, expected.r), over(layer.g, expected.g),
-                    over(layer.b, expected.b), 255};
+        expected = {over(layer.r, expected.r), over(layer.g, expected.g), over(layer.b, expected.b),
+                    255};
     }
     EXPECT_TRUE(Near(pixel, expected, 6));
 

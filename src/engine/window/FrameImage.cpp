@@ -15,9 +15,9 @@ Rgba FrameImage::At(int x, int y) const {
 
 bool FrameImage::SavePng(const std::filesystem::path& file, std::string* error) const {
     // The surface only borrows the pixels, which IMG_SavePNG does not change.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels.data()), width, height, 32, width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         *error = std::string("cannot hold the frame: ") + SDL_GetError();
         return false;

@@ -42,8 +42,7 @@ const ViewItem* HitTest::TopmostAt(const std::vector<ViewItem>& items, Vec2 poin
     return nullptr;
 }
 
-Button* HitTest::ButtonAt(const std::vector<ViewItem>& items, Vec2 point,
-                          const AlphaProbe& probe) {
+Button* HitTest::ButtonAt(const std::vector<ViewItem>& items, Vec2 point, const AlphaProbe& probe) {
     const ViewItem* hit = TopmostAt(items, point, probe);
     if (hit == nullptr || !hit->interactable) {
         return nullptr;

@@ -19,7 +19,8 @@ Vec2 Letterbox::ToDesign(Vec2 window) const {
     if (scale <= 0) {
         return {};  // a window shrunk to nothing shows no design to point at
     }
-    return {(window.x - left) / scale - kLayoutWidth / 2, kLayoutHeight / 2 - (window.y - top) / scale};
+    return {(window.x - left) / scale - kLayoutWidth / 2,
+            kLayoutHeight / 2 - (window.y - top) / scale};
 }
 
 Vec2 Letterbox::ToWindow(Vec2 design) const {

@@ -11,9 +11,9 @@ namespace engine::window {
 // the same frame as a scene object's world position times kLayoutUnitsPerWorldUnit. Window
 // coordinates are pixels from the top-left corner, y downward.
 struct Letterbox {
-    float scale = 1;    // window pixels per layout unit
-    float left = 0;     // window x of the design's left edge
-    float top = 0;      // window y of the design's top edge
+    float scale = 1;  // window pixels per layout unit
+    float left = 0;   // window x of the design's left edge
+    float top = 0;    // window y of the design's top edge
     int windowWidth = 0;
     int windowHeight = 0;
 

@@ -63,8 +63,11 @@ void Append(std::vector<TextRun>& runs, std::string_view text, Color color) {
 // Decodes the UTF-8 sequence at `i`; malformed bytes count as one character each.
 std::uint32_t CodePointAt(const std::string& text, std::size_t i, std::size_t* length) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t size = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                           : (lead >> 3) == 0x1E ? 4 : 1;
+    const std::size_t size = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 1;
     if (size == 1 || i + size > text.size()) {
         *length = 1;
         return lead;
@@ -130,7 +133,8 @@ std::vector<Unit> SplitUnits(const std::vector<TextRun>& runs) {
 
 class LineBuilder {
 public:
-    LineBuilder(int maxWidth, const MeasureText& measure) : m_maxWidth(maxWidth), m_measure(measure) {}
+    LineBuilder(int maxWidth, const MeasureText& measure)
+        : m_maxWidth(maxWidth), m_measure(measure) {}
 
     void Add(const Unit& unit) {
         if (unit.newline) {

@@ -23,6 +23,34 @@ SDL_FRect WindowRect(const DesignRect& rect, const Letterbox& box) {
     return {topLeft.x, topLeft.y, rect.size.x * box.scale, rect.size.y * box.scale};
 }
 
+SDL_Rect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+PixelRect Enclosing(float x, float y, float w, float h) {
+    const int left = static_cast<int>(std::floor(x));
+    const int top = static_cast<int>(std::floor(y));
+    return {left, top, static_cast<int>(std::ceil(x + w)) - left,
+            static_cast<int>(std::ceil(y + h)) - top};
+}
+
+PixelRect DesignArea(const Letterbox& box) {
+    return {static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(box.top)),
+            static_cast<int>(std::lround(kLayoutWidth * box.scale)),
+            static_cast<int>(std::lround(kLayoutHeight * box.scale))};
+}
+
+bool Intersect(const PixelRect& a, const PixelRect& b, PixelRect* out) {
+    const SDL_Rect sa = ToSdl(a);
+    const SDL_Rect sb = ToSdl(b);
+    SDL_Rect r;
+    if (SDL_IntersectRect(&sa, &sb, &r) == SDL_FALSE) {
+        return false;
+    }
+    *out = {r.x, r.y, r.w, r.h};
+    return true;
+}
+
 void DrawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& rect, Color tint,
                  float alpha) {
     if (texture == nullptr || alpha <= 0) {
@@ -33,19 +61,86 @@ void DrawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& 
     SDL_RenderCopyF(renderer, texture, nullptr, &rect);
 }
 
+void Fill(SDL_Renderer* renderer, const PixelRect& area, Color color) {
+    const SDL_Rect rect = ToSdl(area);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Byte(color.r), Byte(color.g), Byte(color.b), 255);
+    SDL_RenderFillRect(renderer, &rect);
+}
+
 float SaturationOf(const std::shared_ptr<Material>& material) {
     return ColorFilter::SaturationOf(material.get());
 }
 
 }  // namespace
 
-void SceneRenderer::Draw(const std::vector<ViewItem>& items, const Letterbox& box) {
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, Byte(m_colors.bars.r), Byte(m_colors.bars.g),
-                           Byte(m_colors.bars.b), 255);
-    SDL_RenderClear(m_renderer);
-    FillDesign(box);
+std::vector<Footprint> SceneRenderer::Footprints(const std::vector<ViewItem>& items,
+                                                 const Letterbox& box) {
+    std::vector<Footprint> prints;
+    prints.reserve(items.size());
+    const void* below = nullptr;
     for (const ViewItem& item : items) {
+        // The object drawn just before is part of the look: a change of drawing order is a
+        // change of both.
+        const std::uint64_t order = reinterpret_cast<std::uintptr_t>(below) * 0x9E3779B97F4A7C15ULL;
+        prints.push_back({item.object, Bounds(item, box), SceneView::Digest(item) ^ order});
+        below = item.object;
+    }
+    return prints;
+}
+
+void SceneRenderer::Draw(const std::vector<ViewItem>& items, const Letterbox& box) {
+    DrawAreas(items, box, {{0, 0, box.windowWidth, box.windowHeight}});
+}
+
+void SceneRenderer::DrawAreas(const std::vector<ViewItem>& items, const Letterbox& box,
+                              const std::vector<PixelRect>& areas) {
+    const PixelRect design = DesignArea(box);
+    for (const PixelRect& area : areas) {
+        SDL_Rect clip = ToSdl(area);
+        SDL_RenderSetClipRect(m_renderer, &clip);
+        Fill(m_renderer, area, m_colors.bars);
+        PixelRect inside;
+        if (Intersect(area, design, &inside)) {
+            clip = ToSdl(inside);
+            SDL_RenderSetClipRect(m_renderer, &clip);
+            Fill(m_renderer, inside, m_colors.backdrop);
+            DrawItems(items, box, inside);
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    EndFrame();
+}
+
+bool SceneRenderer::HidesWhatIsBelow(const ViewItem& item) {
+    const Image* image = item.image;
+    return image != nullptr && image->color.a * item.alpha >= 1 &&
+           (image->sprite == nullptr || m_sprites.IsOpaque(*image->sprite));
+}
+
+std::size_t SceneRenderer::FirstVisible(const std::vector<ViewItem>& items, const Letterbox& box,
+                                        const PixelRect& area) {
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const SDL_FRect r = WindowRect(items[i].rect, box);
+        const bool covers = r.x <= static_cast<float>(area.x) &&
+                            r.y <= static_cast<float>(area.y) &&
+                            r.x + r.w >= static_cast<float>(area.x + area.w) &&
+                            r.y + r.h >= static_cast<float>(area.y + area.h);
+        if (covers && HidesWhatIsBelow(items[i])) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void SceneRenderer::DrawItems(const std::vector<ViewItem>& items, const Letterbox& box,
+                              const PixelRect& area) {
+    for (std::size_t i = FirstVisible(items, box, area); i < items.size(); ++i) {
+        const ViewItem& item = items[i];
+        PixelRect overlap;
+        if (!Intersect(Bounds(item, box), area, &overlap)) {
+            continue;
+        }
         if (item.image != nullptr) {
             DrawImage(item, box);
         }
@@ -53,22 +148,30 @@ void SceneRenderer::Draw(const std::vector<ViewItem>& items, const Letterbox& bo
             DrawText(item, box);
         }
     }
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+void SceneRenderer::EndFrame() {
+    m_sprites.EndFrame();
     if (m_texts != nullptr) {
         m_texts->EndFrame();
     }
 }
 
-// Everything is clipped to the design, so a piece flying in from outside does not show on a bar.
-void SceneRenderer::FillDesign(const Letterbox& box) {
-    const SDL_Rect design{static_cast<int>(std::lround(box.left)),
-                          static_cast<int>(std::lround(box.top)),
-                          static_cast<int>(std::lround(kLayoutWidth * box.scale)),
-                          static_cast<int>(std::lround(kLayoutHeight * box.scale))};
-    SDL_RenderSetClipRect(m_renderer, &design);
-    SDL_SetRenderDrawColor(m_renderer, Byte(m_colors.backdrop.r), Byte(m_colors.backdrop.g),
-                           Byte(m_colors.backdrop.b), 255);
-    SDL_RenderFillRect(m_renderer, &design);
+PixelRect SceneRenderer::Bounds(const ViewItem& item, const Letterbox& box) {
+    const SDL_FRect r = WindowRect(item.rect, box);
+    PixelRect bounds = Enclosing(r.x, r.y, r.w, r.h);
+    if (item.text != nullptr && m_texts != nullptr) {
+        const PlacedText placed = PlaceText(item, box);
+        if (placed.image != nullptr) {
+            const PixelRect text = Enclosing(placed.x, placed.y, placed.w, placed.h);
+            const SDL_Rect a = ToSdl(bounds);
+            const SDL_Rect b = ToSdl(text);
+            SDL_Rect u;
+            SDL_UnionRect(&a, &b, &u);
+            bounds = {u.x, u.y, u.w, u.h};
+        }
+    }
+    return bounds;
 }
 
 void SceneRenderer::DrawImage(const ViewItem& item, const Letterbox& box) {
@@ -87,20 +190,36 @@ void SceneRenderer::DrawImage(const ViewItem& item, const Letterbox& box) {
         return;
     }
     if (saturation > 0) {
-        DrawTexture(m_renderer, m_sprites.Texture(*image.sprite), rect, image.color, alpha);
+        DrawSprite(*image.sprite, false, rect, image.color, alpha);
     }
     if (saturation < 1) {
         const Color grey = ColorFilter::Desaturate(image.color, 0);
         const float weight = saturation > 0 ? 1 - saturation : 1;
-        DrawTexture(m_renderer, m_sprites.GreyTexture(*image.sprite), rect, grey, alpha * weight);
+        DrawSprite(*image.sprite, true, rect, grey, alpha * weight);
     }
 }
 
-void SceneRenderer::DrawText(const ViewItem& item, const Letterbox& box) {
+void SceneRenderer::DrawSprite(const Sprite& sprite, bool grey, const SDL_FRect& rect, Color tint,
+                               float alpha) {
+    if (m_slowScaling) {
+        const SDL_Rect pixels{
+            static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+            static_cast<int>(std::lround(rect.w)), static_cast<int>(std::lround(rect.h))};
+        if (SDL_Texture* copy = m_sprites.Scaled(sprite, grey, pixels.w, pixels.h)) {
+            const SDL_FRect exact{static_cast<float>(pixels.x), static_cast<float>(pixels.y),
+                                  static_cast<float>(pixels.w), static_cast<float>(pixels.h)};
+            DrawTexture(m_renderer, copy, exact, tint, alpha);
+            return;
+        }
+    }
+    DrawTexture(m_renderer, grey ? m_sprites.GreyTexture(sprite) : m_sprites.Texture(sprite), rect,
+                tint, alpha);
+}
+
+SceneRenderer::PlacedText SceneRenderer::PlaceText(const ViewItem& item, const Letterbox& box) {
     const Text& text = *item.text;
-    const float alpha = item.alpha;
-    if (alpha <= 0 || item.scale <= 0 || text.text.empty()) {
-        return;
+    if (item.alpha <= 0 || item.scale <= 0 || text.text.empty()) {
+        return {};
     }
     const auto* outline = item.object->GetComponent<Outline>();
     TextLook look;
@@ -108,8 +227,7 @@ void SceneRenderer::DrawText(const ViewItem& item, const Letterbox& box) {
     look.rich = text.richText;
     look.color = text.color;
     look.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * box.scale)));
-    look.wrapWidth = std::max(
-        1, static_cast<int>(std::lround(item.object->size().x * box.scale)));
+    look.wrapWidth = std::max(1, static_cast<int>(std::lround(item.object->size().x * box.scale)));
     look.align = text.align;
     look.outline = outline != nullptr && outline->enabled() && text.material == nullptr;
     if (look.outline) {
@@ -120,22 +238,33 @@ void SceneRenderer::DrawText(const ViewItem& item, const Letterbox& box) {
     look.saturation = SaturationOf(text.material);
     const TextImage* drawn = m_texts->Render(look);
     if (drawn == nullptr) {
-        return;
+        return {};
     }
     // The text's box before scaling is the object's own size; the picture scales with the object.
     const float s = item.scale;
-    const float width = static_cast<float>(drawn->width) * s;
-    const float height = static_cast<float>(drawn->height) * s;
+    PlacedText placed;
+    placed.image = drawn;
+    placed.w = static_cast<float>(drawn->width) * s;
+    placed.h = static_cast<float>(drawn->height) * s;
     const float pad = static_cast<float>(drawn->padding) * s;
     const SDL_FRect area = WindowRect(item.rect, box);
-    float x = area.x + (area.w - width) / 2;
+    placed.x = area.x + (area.w - placed.w) / 2;
     if (text.align == Text::Align::Left) {
-        x = area.x - pad;
+        placed.x = area.x - pad;
     } else if (text.align == Text::Align::Right) {
-        x = area.x + area.w - width + pad;
+        placed.x = area.x + area.w - placed.w + pad;
     }
-    const SDL_FRect rect{x, area.y + (area.h - height) / 2, width, height};
-    DrawTexture(m_renderer, drawn->texture, rect, {1, 1, 1, 1}, alpha);
+    placed.y = area.y + (area.h - placed.h) / 2;
+    return placed;
+}
+
+void SceneRenderer::DrawText(const ViewItem& item, const Letterbox& box) {
+    const PlacedText placed = PlaceText(item, box);
+    if (placed.image == nullptr) {
+        return;
+    }
+    const SDL_FRect rect{placed.x, placed.y, placed.w, placed.h};
+    DrawTexture(m_renderer, placed.image->texture, rect, {1, 1, 1, 1}, item.alpha);
 }
 
 }  // namespace engine::window

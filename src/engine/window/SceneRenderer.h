@@ -3,15 +3,22 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/window/DamageTracker.h"
 #include "engine/window/Letterbox.h"
 #include "engine/window/SceneView.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
+
+namespace engine {
+struct Sprite;
+}
 
 namespace engine::window {
 
 class SpriteCache;
 class TextRenderer;
+struct TextImage;
 
 // Draws the scene's items into the design's place in the window.
 //
@@ -20,7 +27,9 @@ class TextRenderer;
 // show. The saturation filter draws the grey copy of the sprite over the coloured one with the
 // weight of the grey, so a fully filtered picture shows only its grey. Texts are drawn at the
 // window's pixel size and then scaled with their object, so a scale animation does not lay the
-// text out again every frame.
+// text out again every frame. Canvas-group alpha multiplies the alpha of each picture and text
+// under the group, one by one. Everything is clipped to the design, so a piece flying in from
+// outside does not show on a bar.
 class SceneRenderer {
 public:
     struct Colors {
@@ -28,20 +37,48 @@ public:
         Color backdrop{0.12f, 0.16f, 0.22f, 1};  // the design behind every object
     };
 
-    SceneRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer* texts)
-        : m_renderer(renderer), m_sprites(sprites), m_texts(texts) {}
+    // `slowScaling`: the renderer scales pictures slowly (the software one), so pictures are
+    // drawn from copies kept at the size they are shown at.
+    SceneRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer* texts,
+                  bool slowScaling)
+        : m_renderer(renderer), m_sprites(sprites), m_texts(texts), m_slowScaling(slowScaling) {}
 
     void SetColors(Colors colors) { m_colors = colors; }
+    // Where each item's pixels go and what it shows, for finding what changed between frames.
+    std::vector<Footprint> Footprints(const std::vector<ViewItem>& items, const Letterbox& box);
+    // Draws the whole window.
     void Draw(const std::vector<ViewItem>& items, const Letterbox& box);
+    // Draws only the given areas of the window, leaving the rest of the last frame as it is.
+    void DrawAreas(const std::vector<ViewItem>& items, const Letterbox& box,
+                   const std::vector<PixelRect>& areas);
 
 private:
+    struct PlacedText {
+        const TextImage* image = nullptr;
+        float x = 0;
+        float y = 0;
+        float w = 0;
+        float h = 0;
+    };
+
+    void DrawItems(const std::vector<ViewItem>& items, const Letterbox& box, const PixelRect& area);
+    // The index of the last item that hides the whole area under opaque pixels (0 if none):
+    // nothing before it needs drawing there.
+    std::size_t FirstVisible(const std::vector<ViewItem>& items, const Letterbox& box,
+                             const PixelRect& area);
+    bool HidesWhatIsBelow(const ViewItem& item);
     void DrawImage(const ViewItem& item, const Letterbox& box);
     void DrawText(const ViewItem& item, const Letterbox& box);
-    void FillDesign(const Letterbox& box);
+    PlacedText PlaceText(const ViewItem& item, const Letterbox& box);
+    PixelRect Bounds(const ViewItem& item, const Letterbox& box);
+    void DrawSprite(const Sprite& sprite, bool grey, const SDL_FRect& rect, Color tint,
+                    float alpha);
+    void EndFrame();
 
     SDL_Renderer* m_renderer;
     SpriteCache& m_sprites;
     TextRenderer* m_texts;
+    bool m_slowScaling;
     Colors m_colors;
 };
 

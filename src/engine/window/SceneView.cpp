@@ -47,7 +47,7 @@ void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items
 }
 
 // FNV-1a over the bytes of each field in turn.
-class Digest {
+class Digester {
 public:
     template <typename T>
     void Add(const T& value) {
@@ -72,7 +72,7 @@ private:
     std::uint64_t m_value = 0xcbf29ce484222325ULL;
 };
 
-void AddImage(Digest& digest, const Image& image) {
+void AddImage(Digester& digest, const Image& image) {
     digest.Add(image.sprite);
     digest.Add(image.color);
     digest.Add(image.material.get());
@@ -81,7 +81,7 @@ void AddImage(Digest& digest, const Image& image) {
     }
 }
 
-void AddText(Digest& digest, const GameObject& object, const Text& text) {
+void AddText(Digester& digest, const GameObject& object, const Text& text) {
     digest.AddBytes(text.text);
     digest.Add(text.color);
     digest.Add(text.fontSize);
@@ -99,21 +99,27 @@ void AddText(Digest& digest, const GameObject& object, const Text& text) {
 
 }  // namespace
 
+std::uint64_t SceneView::Digest(const ViewItem& item) {
+    Digester digest;
+    digest.Add(item.object);
+    digest.Add(item.rect.centre.x);
+    digest.Add(item.rect.centre.y);
+    digest.Add(item.rect.size.x);
+    digest.Add(item.rect.size.y);
+    digest.Add(item.alpha);
+    if (item.image != nullptr) {
+        AddImage(digest, *item.image);
+    }
+    if (item.text != nullptr) {
+        AddText(digest, *item.object, *item.text);
+    }
+    return digest.Value();
+}
+
 std::uint64_t SceneView::Fingerprint(const std::vector<ViewItem>& items) {
-    Digest digest;
+    Digester digest;
     for (const ViewItem& item : items) {
-        digest.Add(item.object);
-        digest.Add(item.rect.centre.x);
-        digest.Add(item.rect.centre.y);
-        digest.Add(item.rect.size.x);
-        digest.Add(item.rect.size.y);
-        digest.Add(item.alpha);
-        if (item.image != nullptr) {
-            AddImage(digest, *item.image);
-        }
-        if (item.text != nullptr) {
-            AddText(digest, *item.object, *item.text);
-        }
+        digest.Add(Digest(item));
     }
     return digest.Value();
 }

@@ -46,6 +46,8 @@ public:
     static std::vector<ViewItem> Collect();
     // A digest of everything the items show; equal digests mean the same picture.
     static std::uint64_t Fingerprint(const std::vector<ViewItem>& items);
+    // A digest of what one item shows: its object, place, alpha, picture and text.
+    static std::uint64_t Digest(const ViewItem& item);
     static DesignRect RectOf(const GameObject& object);
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/window/ColorFilter.h"
 #include "engine/window/RichText.h"
+#include "engine/window/TextureFromSurface.h"
 
 namespace engine::window {
 namespace {
@@ -27,7 +28,8 @@ SDL_Color ToSdl(Color color) {
 
 std::string KeyOf(const TextLook& look) {
     char numbers[256];
-    std::snprintf(numbers, sizeof numbers, "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
+    std::snprintf(numbers, sizeof numbers,
+                  "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
                   look.rich ? 1 : 0, look.pixelSize, look.wrapWidth, static_cast<int>(look.align),
                   look.outline ? 1 : 0, look.outlinePixels, look.saturation, look.color.r,
                   look.color.g, look.color.b, look.color.a, look.outlineColor.r,
@@ -35,7 +37,7 @@ std::string KeyOf(const TextLook& look) {
     return numbers + look.text;
 }
 
-// Draws `source` over `target` at (x, y), both RGBA with straight (not premultiplied) alpha.
+// Draws `source` over `target` at (x, y), both with alpha last and straight (not premultiplied).
 // SDL's own blending would darken the edges of glyphs drawn on a transparent target.
 void CompositeOver(SDL_Surface* target, const SDL_Surface* source, int x, int y) {
     for (int sy = 0; sy < source->h; ++sy) {
@@ -66,7 +68,10 @@ void CompositeOver(SDL_Surface* target, const SDL_Surface* source, int x, int y)
     }
 }
 
-// A run drawn by SDL_ttf, in RGBA byte order; null for an empty string.
+// Surfaces are composed in the byte order B, G, R, A, which SDL_ttf draws and the renderers take.
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_BGRA32;
+
+// A run drawn by SDL_ttf; null for an empty string.
 SDL_Surface* DrawRun(TTF_Font* font, const std::string& text, Color color) {
     if (text.empty()) {
         return nullptr;
@@ -75,9 +80,12 @@ SDL_Surface* DrawRun(TTF_Font* font, const std::string& text, Color color) {
     if (drawn == nullptr) {
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    if (drawn->format->format == kPixelFormat) {
+        return drawn;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(drawn, kPixelFormat, 0);
     SDL_FreeSurface(drawn);
-    return rgba;
+    return converted;
 }
 
 int LineStart(const TextLine& line, int width, Text::Align align) {
@@ -146,8 +154,8 @@ SDL_Surface* TextRenderer::Compose(const TextLook& look, TTF_Font* fill, TTF_Fon
     if (width == 0 || height == 0) {
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width + 2 * pad, height + 2 * pad,
-                                                          32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width + 2 * pad, height + 2 * pad, 32, kPixelFormat);
     if (surface == nullptr) {
         return nullptr;
     }
@@ -194,7 +202,7 @@ const TextImage* TextRenderer::Render(const TextLook& look) {
         return nullptr;
     }
     TextImage image;
-    image.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    image.texture = TextureFromSurface(m_renderer, surface);
     image.width = surface->w;
     image.height = surface->h;
     image.padding = outline != nullptr ? look.outlinePixels : 0;

@@ -99,6 +99,13 @@ bool WindowFrontEnd::Create(const WindowOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Frames are paced by the window itself; the screen saver may run while nobody plays.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    if (!options.appId.empty()) {
+        // Read by SDL's X11 and Wayland drivers when the window is made; the user's own
+        // setting wins.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     const Uint32 systems = options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_InitSubSystem(systems) != 0) {
         *error = std::string("cannot start the display: ") + SDL_GetError();
@@ -120,7 +127,12 @@ bool WindowFrontEnd::Create(const WindowOptions& options, std::string* error) {
     if (!options.font.empty()) {
         m_texts = std::make_unique<TextRenderer>(m_renderer, options.font);
     }
-    m_sceneRenderer = std::make_unique<SceneRenderer>(m_renderer, *m_sprites, m_texts.get());
+    SDL_RendererInfo info;
+    const bool software =
+        SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_sceneRenderer =
+        std::make_unique<SceneRenderer>(m_renderer, *m_sprites, m_texts.get(), software);
+    m_drawsChangesOnly = software;
     m_sceneRenderer->SetColors(options.colors);
     return true;
 }
@@ -145,6 +157,12 @@ bool WindowFrontEnd::CreateRenderer(const WindowOptions& options, std::string* e
         }
         return true;
     }
+    // Without a display SDL falls back to a driver that shows nothing; a player would wait for a
+    // window that never comes. Tests ask for such a driver by name, which is fine.
+    if (IsSoftwareOnlyDriver() && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        *error = "cannot open a window: no display was found (is DISPLAY or WAYLAND_DISPLAY set?)";
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -163,8 +181,8 @@ bool WindowFrontEnd::CreateRenderer(const WindowOptions& options, std::string* e
         }
     }
     if (!IsSoftwareOnlyDriver()) {
-        m_renderer = SDL_CreateRenderer(m_window, -1,
-                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        m_renderer =
+            SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     }
     if (m_renderer == nullptr) {
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -344,15 +362,19 @@ void WindowFrontEnd::ToggleFullscreen() {
     m_dirty = true;
 }
 
-void WindowFrontEnd::Render(const std::vector<ViewItem>& items) {
-    m_sceneRenderer->Draw(items, CurrentLetterbox());
+void WindowFrontEnd::Render(const std::vector<ViewItem>& items, bool whole) {
+    const Letterbox box = CurrentLetterbox();
+    const std::vector<PixelRect> areas =
+        m_damage.Update(m_sceneRenderer->Footprints(items, box), box.windowWidth, box.windowHeight,
+                        whole || !m_drawsChangesOnly);
+    m_sceneRenderer->DrawAreas(items, box, areas);
 }
 
 void WindowFrontEnd::Draw() {
     const std::vector<ViewItem> items = SceneView::Collect();
     const std::uint64_t fingerprint = SceneView::Fingerprint(items);
     if (m_dirty || fingerprint != m_lastFingerprint) {
-        Render(items);
+        Render(items, m_dirty);
         SDL_RenderPresent(m_renderer);
         ++m_presented;
         m_lastFingerprint = fingerprint;
@@ -366,7 +388,7 @@ void WindowFrontEnd::Draw() {
 }
 
 void WindowFrontEnd::Redraw() {
-    Render(SceneView::Collect());
+    Render(SceneView::Collect(), true);
     SDL_RenderPresent(m_renderer);
     ++m_presented;
     m_dirty = true;
@@ -394,8 +416,12 @@ void WindowFrontEnd::WaitOutFrame() {
 }
 
 FrameImage WindowFrontEnd::Capture() {
-    Render(SceneView::Collect());
+    Render(SceneView::Collect(), true);
     m_dirty = true;  // the window still shows the last presented frame
+    return LastFrame();
+}
+
+FrameImage WindowFrontEnd::LastFrame() {
     FrameImage image;
     SDL_GetRendererOutputSize(m_renderer, &image.width, &image.height);
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);

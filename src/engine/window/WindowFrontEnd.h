@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/window/DamageTracker.h"
 #include "engine/window/FrameClock.h"
 #include "engine/window/FrameImage.h"
 #include "engine/window/HitTest.h"
@@ -26,6 +27,9 @@ class TextRenderer;
 
 struct WindowOptions {
     std::string title = "hexmerge";
+    // The desktop's name for the program (its .desktop file's name without the extension), so
+    // the desktop shows the window under the program's entry and icon; empty: SDL's default.
+    std::string appId;
     bool fullscreen = false;
     // 0 x 0: a portrait window as large as 540 x 960 that fits the display.
     int width = 0;
@@ -47,7 +51,8 @@ struct WindowOptions {
 // Frame: `DispatchInput` (input phase) reads the window's events; `Draw` (drawing phase) draws
 // the scene and presents it, on the display's vertical sync where the renderer has it. When the
 // scene shows exactly what the last presented frame showed, `Draw` presents nothing and waits out
-// the frame instead, so a game at rest costs almost no processor time.
+// the frame instead, so a game at rest costs almost no processor time. With the software
+// renderer, whose frame stays in the window, only the areas that changed are drawn again.
 class WindowFrontEnd : public FrontEnd {
 public:
     // Starts SDL's video, images and fonts and opens the window; null with `error` set on failure.
@@ -76,6 +81,9 @@ public:
     std::vector<TapTarget> ReachableButtons();
     // Draws the scene as it is now and reads the frame back.
     FrameImage Capture();
+    // Reads back the frame as the last Draw left it, without drawing (meaningful for the
+    // software renderer, whose frame stays in place).
+    FrameImage LastFrame();
     // Renders and presents whatever the scene shows, even an unchanged frame.
     void Redraw();
     // The number of frames drawn and presented so far (unchanged frames are not).
@@ -92,7 +100,8 @@ private:
     void PointerUp(Vec2 pixel);
     Vec2 PointerToPixel(int x, int y) const;
     AlphaProbe Probe();
-    void Render(const std::vector<ViewItem>& items);
+    // Draws what changed since the last frame drawn (all of it when `whole`).
+    void Render(const std::vector<ViewItem>& items, bool whole);
     void WaitOutFrame();
     void ToggleFullscreen();
 
@@ -109,6 +118,9 @@ private:
     bool m_quit = false;
     bool m_dirty = true;  // the window needs drawing whatever the scene shows
     bool m_vsync = false;
+    // The software renderer keeps the last frame in the window, so only changes are drawn.
+    bool m_drawsChangesOnly = false;
+    DamageTracker m_damage;
     bool m_offscreen = false;
     bool m_holdFrameRate = true;
     std::uint64_t m_lastFingerprint = 0;
