@@ -501,7 +501,7 @@ KINDS = {
     "bg_tomb": ("#433a5c", _poly_d(pointy_hex(68, B, B)), "hatch"),
     "bg_stone": ("#6e5a43", _poly_d(regular(8, 67, B, B, -90 + 22.5)), "pebbles"),
     "bg_skill": ("#86346f", _poly_d(star(12, 68, 60, B, B)), "rings"),
-    "bg_special": ("#4f5666", _poly_d(regular(4, 68, B, B)), "grid"),
+    "bg_neutral": ("#4f5666", _poly_d(regular(4, 68, B, B)), "grid"),
 }
 
 
