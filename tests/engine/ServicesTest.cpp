@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -194,14 +196,20 @@ private:
     std::optional<std::string> m_previous;
 };
 
+double UtcSecondsNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 TEST(ClockTest, SystemClockIsUtcShiftedByTheLocalOffset) {
     // POSIX zone strings count west of Greenwich as positive: "XYZ-3" is three hours ahead.
     for (const auto& [zone, offset] : {std::pair{"UTC0", 0}, std::pair{"XYZ-3", 3 * 3600},
                                        std::pair{"ABC+5:30", -(5 * 3600 + 1800)}}) {
         ScopedTimeZone timeZone(zone);
-        const double before = static_cast<double>(std::time(nullptr));
+        // Bounds from the same clock: time() reads a coarser one that can lag behind by a tick.
+        const double before = UtcSecondsNow();
         const double now = engine::SystemClock().Now();
-        const double after = static_cast<double>(std::time(nullptr)) + 1;
+        const double after = UtcSecondsNow();
         EXPECT_GE(now, before + offset) << zone;
         EXPECT_LE(now, after + offset) << zone;
     }
