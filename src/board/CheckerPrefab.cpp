@@ -4,6 +4,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
+#include "ui/WidgetFactory.h"
 
 namespace hexmerge {
 namespace {
@@ -22,13 +23,8 @@ engine::Image* AddImage(engine::GameObject* parent, const char* name, float size
 
 engine::Text* AddText(engine::GameObject* parent, const char* name, engine::Vec2 at, int fontSize,
                       engine::Color color) {
-    auto* object = engine::GameObject::Create(name, parent);
-    object->SetAnchoredPosition(at);
-    object->SetSize({120, 48});
-    auto* text = object->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    object->AddComponent<engine::Outline>();
+    engine::Text* text = WidgetFactory::AddText(parent, name, at, {120, 48}, fontSize, color);
+    text->gameObject().AddComponent<engine::Outline>();
     return text;
 }
 }  // namespace

@@ -25,6 +25,7 @@
 #include "ui/UI.h"
 #include "ui/VarnDebug.h"
 #include "ui/WeightPanle.h"
+#include "ui/WidgetFactory.h"
 
 namespace hexmerge {
 namespace {
@@ -65,13 +66,9 @@ constexpr engine::Color kScreenText{1, 1, 1, 1};
 
 engine::Text* AddLabel(engine::GameObject* parent, const char* name, engine::Vec3 at,
                        int fontSize) {
-    auto* object = engine::GameObject::Create(name, parent);
-    object->SetLocalPosition(at);
-    object->SetSize({300, 80});
-    auto* text = object->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = kScreenText;
-    object->AddComponent<engine::Outline>();
+    engine::Text* text =
+        WidgetFactory::AddText(parent, name, {at.x, at.y}, {300, 80}, fontSize, kScreenText);
+    text->gameObject().AddComponent<engine::Outline>();
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/PanelWidgets.h"
 
+#include "ui/WidgetFactory.h"
+
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "tables/Data_Language.h"
@@ -40,10 +42,7 @@ void PanelLabels::Remap(const engine::CloneMap& map) {
 namespace panel {
 
 engine::GameObject* CreateRoot(engine::GameObject* parent, const std::string& name) {
-    auto* root = engine::GameObject::Create(name, parent);
-    // Hidden before anything is added, so nothing under it wakes before the panel is shown.
-    root->SetActive(false);
-    root->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
+    engine::GameObject* root = WidgetFactory::CreateHiddenPanel(name.c_str(), parent);
     AddSpriteImage(root, kMaskSprite, kMaskColor);
     return root;
 }
@@ -58,12 +57,7 @@ engine::GameObject* AddWindow(engine::GameObject* root, engine::Vec2 size) {
 engine::Text* AddText(engine::GameObject* parent, const std::string& name, engine::Vec2 at,
                       engine::Vec2 size, int fontSize, engine::Color color,
                       engine::Text::Align align) {
-    auto* object = engine::GameObject::Create(name, parent);
-    object->SetAnchoredPosition(at);
-    object->SetSize(size);
-    auto* text = object->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = color;
+    engine::Text* text = WidgetFactory::AddText(parent, name.c_str(), at, size, fontSize, color);
     text->align = align;
     return text;
 }
