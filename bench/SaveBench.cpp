@@ -5,16 +5,16 @@
 #include <string>
 #include <system_error>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
-#include "rules/GameLogic.h"
-#include "save/DataSaver.h"
+#include "rules/RulesController.h"
+#include "save/SaveStore.h"
 #include "shell/GameBoot.h"
-#include "shell/Main.h"
-#include "state/Data.h"
-#include "state/Data_Statis.h"
+#include "shell/Startup.h"
+#include "state/GameState.h"
+#include "state/PlayStatistics.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ public:
 private:
     // A board in mid-game writes longer cell records than an empty one.
     void FillHalfTheBoard() {
-        const hexmerge::Data& data = hexmerge::Data::Instance();
-        const auto& cells = m_main->m_gameLogic->m_cherkerList;
+        const hexmerge::GameState& data = hexmerge::GameState::Instance();
+        const auto& cells = m_main->m_rules->m_cells;
         for (std::size_t i = 0; i < cells.size(); i += 2) {
             cells[i]->SetPiece(data.GetPieceData(101 + static_cast<int>(i % 4)),
                                static_cast<int>(i) + 1);
@@ -68,7 +68,7 @@ private:
     }
 
     std::filesystem::path m_dir;
-    hexmerge::Main* m_main = nullptr;
+    hexmerge::Startup* m_main = nullptr;
     std::string m_error;
 };
 
@@ -79,31 +79,34 @@ void BM_CloseTurn(benchmark::State& state) {
         state.SkipWithError(game.Error().c_str());
         return;
     }
-    hexmerge::Data& data = hexmerge::Data::Instance();
+    hexmerge::GameState& data = hexmerge::GameState::Instance();
     for (auto _ : state) {
         data.m_score += 10;
-        hexmerge::DataSaver::Instance().Write();
+        hexmerge::SaveStore::Instance().Write();
     }
 }
 BENCHMARK(BM_CloseTurn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // One change of a statistic, written at once as the whole "Statis" record.
-void BM_WriteStatis(benchmark::State& state) {
-    SavedGame game("statis");
+void BM_WriteStatistics(benchmark::State& state) {
+    SavedGame game("statistics");
     if (!game.Error().empty()) {
         state.SkipWithError(game.Error().c_str());
         return;
     }
-    hexmerge::Data_Statis& statis = hexmerge::Data_Statis::Instance();
+    hexmerge::PlayStatistics& statistics = hexmerge::PlayStatistics::Instance();
     for (int id = 101; id <= 105; ++id) {
-        statis.m_creatNewPieceDic.emplace_back(id, 3);
-        statis.m_evolutionPieceDic.emplace_back(id + 1, 2);
+        statistics.m_drawnPieces.emplace_back(id, 3);
+        statistics.m_piecesMade.emplace_back(id + 1, 2);
     }
     for (auto _ : state) {
-        statis.m_fitCheckNum += 1;
-        hexmerge::DataSaver::Instance().WriteStatis();
+        statistics.m_mergeCount += 1;
+        hexmerge::SaveStore::Instance().WriteStatistics();
     }
 }
-BENCHMARK(BM_WriteStatis)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_WriteStatistics)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "shell/GameBoot.h"
-#include "shell/Main.h"
+#include "shell/Startup.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ hexmerge::BootOptions GameOptions() {
 // first frame run.
 void BM_Startup(benchmark::State& state) {
     for (auto _ : state) {
-        hexmerge::Main* main = hexmerge::GameBoot::Boot(GameOptions());
+        hexmerge::Startup* main = hexmerge::GameBoot::Boot(GameOptions());
         benchmark::DoNotOptimize(main);
         state.PauseTiming();
         hexmerge::GameBoot::Shutdown();

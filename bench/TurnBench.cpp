@@ -4,24 +4,24 @@
 #include <utility>
 #include <vector>
 
-#include "board/Checker.h"
-#include "board/Checkerboard.h"
+#include "board/Board.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
-#include "rules/GameLogic.h"
+#include "rules/RulesController.h"
 #include "shell/GameBoot.h"
-#include "shell/Main.h"
-#include "state/Data.h"
+#include "shell/Startup.h"
+#include "state/GameState.h"
 
 namespace {
 
-using hexmerge::Checker;
-using hexmerge::Data;
-using hexmerge::GameLogic;
+using hexmerge::BoardCell;
+using hexmerge::GameState;
+using hexmerge::RulesController;
 
 constexpr float kFrameAt60Hz = 1.0f / 60;
 constexpr float kLongFrame = 0.1f;
@@ -29,26 +29,26 @@ constexpr float kLongFrame = 0.1f;
 constexpr int kFrameBudget = 100000;
 
 // The game on its own tables, past its loading screen.
-GameLogic* BootGame(float dt) {
+RulesController* BootGame(float dt) {
     hexmerge::BootOptions options;
     options.resources = HEXMERGE_GAME_RESOURCES;
     options.prefs = engine::MakeMemoryPreferences();
     options.seed = 11;
     options.dt = dt;
     options.now = 1'800'000'000.0;
-    hexmerge::Main* main = hexmerge::GameBoot::Boot(std::move(options));
+    hexmerge::Startup* main = hexmerge::GameBoot::Boot(std::move(options));
     for (int i = 0; i < kFrameBudget && engine::RoutineScheduler::BusyCount() > 0; ++i) {
         engine::Engine::RunFrame(dt);
     }
-    return main->m_gameLogic;
+    return main->m_rules;
 }
 
-bool Settled(const GameLogic& logic) {
-    return logic.m_handleEnable && engine::RoutineScheduler::BusyCount() == 0;
+bool Settled(const RulesController& logic) {
+    return logic.m_inputEnabled && engine::RoutineScheduler::BusyCount() == 0;
 }
 
 // Runs frames until the chain has ended; false when it never does.
-bool RunUntilSettled(const GameLogic& logic, float dt) {
+bool RunUntilSettled(const RulesController& logic, float dt) {
     for (int i = 0; i < kFrameBudget; ++i) {
         if (Settled(logic)) {
             return true;
@@ -58,9 +58,9 @@ bool RunUntilSettled(const GameLogic& logic, float dt) {
     return false;
 }
 
-Checker* RandomEmptyCell(const GameLogic& logic) {
-    std::vector<Checker*> empty;
-    for (Checker* cell : logic.m_cherkerList) {
+BoardCell* RandomEmptyCell(const RulesController& logic) {
+    std::vector<BoardCell*> empty;
+    for (BoardCell* cell : logic.m_cells) {
         if (cell->m_pieceData == nullptr) {
             empty.push_back(cell);
         }
@@ -74,19 +74,19 @@ Checker* RandomEmptyCell(const GameLogic& logic) {
 // One turn: a tap on a random empty cell with the current piece, then the frames of its chain.
 // A tap that closes no turn (an item the rules cannot cast) is followed by a fresh draw and
 // another tap. Returns false when the game must restart: the board is full, or a chain hangs.
-bool PlayTurn(GameLogic& logic, float dt) {
-    const int turn = logic.m_stepNum;
-    while (logic.m_stepNum == turn) {
-        Checker* cell = RandomEmptyCell(logic);
+bool PlayTurn(RulesController& logic, float dt) {
+    const int turn = logic.m_turnNumber;
+    while (logic.m_turnNumber == turn) {
+        BoardCell* cell = RandomEmptyCell(logic);
         if (cell == nullptr) {
             return false;
         }
-        logic.OnClickChecker(cell);
+        logic.OnCellTapped(cell);
         if (!RunUntilSettled(logic, dt)) {
             return false;
         }
-        if (logic.m_stepNum == turn) {
-            Data::Instance().CreatNewPiece();
+        if (logic.m_turnNumber == turn) {
+            GameState::Instance().DrawNewPiece();
         }
     }
     return true;
@@ -94,7 +94,7 @@ bool PlayTurn(GameLogic& logic, float dt) {
 
 // Turns per second of a random game at a fixed frame time; a full board restarts the scene.
 void BM_RandomGameTurns(benchmark::State& state, float dt) {
-    GameLogic* logic = BootGame(dt);
+    RulesController* logic = BootGame(dt);
     std::int64_t turns = 0;
     std::int64_t frames = 0;
     std::int64_t restarts = 0;
@@ -124,19 +124,19 @@ BENCHMARK_CAPTURE(BM_RandomGameTurns, dt_0_1, kLongFrame)->Unit(benchmark::kMicr
 
 // Lays out two level-1 basic pieces beside the centre and taps the centre with a third, so that
 // the frames that follow animate a merge: appear, flight, shrink, the result's appear.
-void StartMerge(GameLogic& logic) {
-    logic.m_Checkerboard->Clear();
-    Data& data = Data::Instance();
+void StartMerge(RulesController& logic) {
+    logic.m_board->Clear();
+    GameState& data = GameState::Instance();
     const hexmerge::PieceData* basic = data.GetPieceData(hexmerge::PieceType::Basics, 1);
-    logic.m_cherkerList[1]->SetPiece(basic, 0);
-    logic.m_cherkerList[2]->SetPiece(basic, 0);
-    data.m_newPiece = basic;
-    logic.OnClickChecker(logic.m_cherkerList[0]);
+    logic.m_cells[1]->SetPiece(basic, 0);
+    logic.m_cells[2]->SetPiece(basic, 0);
+    data.m_currentPiece = basic;
+    logic.OnCellTapped(logic.m_cells[0]);
 }
 
 // The cost of one frame while a merge animates on an otherwise empty board.
 void BM_FrameDuringMerge(benchmark::State& state) {
-    GameLogic* logic = BootGame(kFrameAt60Hz);
+    RulesController* logic = BootGame(kFrameAt60Hz);
     StartMerge(*logic);
     for (auto _ : state) {
         engine::Engine::RunFrame(kFrameAt60Hz);

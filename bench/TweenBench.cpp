@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
-#include "ui/MoveToPos_AddSpeed.h"
-#include "ui/ScaleChange.h"
+#include "ui/AcceleratingMove.h"
+#include "ui/ScaleTween.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ struct TweenLoad {
     static Vec3 Home(int i) { return Vec3{static_cast<float>(i) - 2, 2, 0}; }
 
     static void Pulse(GameObject* cell, float begin, float target) {
-        hexmerge::ScaleChange::ChangeOne(cell, begin, target,
-                                         [cell, begin, target] { Pulse(cell, target, begin); });
+        hexmerge::ScaleTween::ChangeOne(cell, begin, target,
+                                        [cell, begin, target] { Pulse(cell, target, begin); });
     }
 
     void MoveGroup() {
@@ -49,7 +49,7 @@ struct TweenLoad {
             targets.push_back(groupAtHome ? Vec3{0, -2, 0} : Home(i));
         }
         groupAtHome = !groupAtHome;
-        hexmerge::MoveToPos_AddSpeed::MoveList(group, targets, [this] { MoveGroup(); });
+        hexmerge::AcceleratingMove::MoveList(group, targets, [this] { MoveGroup(); });
     }
 };
 

@@ -9,19 +9,19 @@
 #include <sstream>
 #include <thread>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "engine/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Widgets.h"
-#include "rules/GameLogic.h"
+#include "rules/RulesController.h"
 #include "save/SaveFile.h"
 #include "shell/GameBoot.h"
-#include "shell/Main.h"
-#include "ui/PieceLibIcon.h"
-#include "ui/UI.h"
+#include "shell/Startup.h"
+#include "ui/ItemBarIcon.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge::cli {
 namespace {
@@ -87,7 +87,7 @@ bool CliSession::Start(std::ostream& err) {
     boot.dt = m_options.dt;
     boot.now = m_options.now;
     boot.languageId = m_options.languageId;
-    Main* main = GameBoot::Boot(std::move(boot));
+    Startup* main = GameBoot::Boot(std::move(boot));
     if (main == nullptr || !main->StartupError().empty()) {
         err << "hexmerge: the game cannot start: "
             << (main != nullptr ? main->StartupError() : std::string("no scene")) << '\n';
@@ -146,8 +146,8 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
     if (command == "tap") {
         long tag = 0;
         const std::string& text = argument();
-        const Main* main = Main::Instance;
-        const auto& cells = main->m_gameLogic->m_cherkerList;
+        const Startup* main = Startup::Instance;
+        const auto& cells = main->m_rules->m_cells;
         if (!ParseLong(text, &tag) || tag < 1 || tag > static_cast<long>(cells.size())) {
             throw LineError{"unknown cell " + text + " (cells are 1 to 37)"};
         }
@@ -213,8 +213,8 @@ void CliSession::RunFrames(long count) {
 }
 
 bool CliSession::IsSettled() const {
-    const Main* main = Main::Instance;
-    const bool inputOpen = main == nullptr || main->m_gameLogic->m_handleEnable;
+    const Startup* main = Startup::Instance;
+    const bool inputOpen = main == nullptr || main->m_rules->m_inputEnabled;
     return inputOpen && engine::RoutineScheduler::BusyCount() == 0;
 }
 

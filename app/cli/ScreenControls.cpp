@@ -2,18 +2,18 @@
 
 #include <utility>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "ui/GuidePanle.h"
-#include "ui/MenuPanle.h"
+#include "ui/EndOfGamePanel.h"
+#include "ui/GuidePanel.h"
+#include "ui/ItemBarIcon.h"
+#include "ui/MainScreen.h"
+#include "ui/MenuPanel.h"
 #include "ui/MessageBox.h"
-#include "ui/PieceLibIcon.h"
-#include "ui/StatisPanle.h"
-#include "ui/StatisPanle2.h"
-#include "ui/Tips.h"
-#include "ui/UI.h"
-#include "ui/WeightPanle.h"
+#include "ui/OddsPanel.h"
+#include "ui/StatisticsPanel.h"
+#include "ui/TipLine.h"
 
 namespace hexmerge::cli {
 namespace {
@@ -36,34 +36,35 @@ std::string LabelOf(const engine::Button* button) {
     return text != nullptr ? text->text : std::string();
 }
 
-engine::Button* LibraryIcon(const UI& ui, char digit) {
+engine::Button* LibraryIcon(const MainScreen& ui, char digit) {
     const std::size_t index = static_cast<std::size_t>(digit - '0');
-    return index < ui.m_libCheckerList.size() ? ButtonOf(ui.m_libCheckerList[index]) : nullptr;
+    return index < ui.m_itemIcons.size() ? ButtonOf(ui.m_itemIcons[index]) : nullptr;
 }
 
 // The restart and close buttons belong to whichever statistics or weight panel is on top.
-engine::Button* TopPanelButton(const UI& ui, bool restart) {
-    if (Shown(ui.m_weightPanle)) {
-        return restart ? nullptr : ui.m_weightPanle->m_close_btn;
+engine::Button* TopPanelButton(const MainScreen& ui, bool restart) {
+    if (Shown(ui.m_oddsPanel)) {
+        return restart ? nullptr : ui.m_oddsPanel->m_closeButton;
     }
-    if (Shown(ui.m_statisPanle)) {
-        return restart ? ui.m_statisPanle->m_restart_btn : ui.m_statisPanle->m_close_btn;
+    if (Shown(ui.m_statisticsPanel)) {
+        return restart ? ui.m_statisticsPanel->m_restartButton
+                       : ui.m_statisticsPanel->m_closeButton;
     }
-    if (Shown(ui.m_statisPanle2)) {
-        return restart ? ui.m_statisPanle2->m_restart_btn : ui.m_statisPanle2->m_close_btn;
+    if (Shown(ui.m_endOfGamePanel)) {
+        return restart ? ui.m_endOfGamePanel->m_restartButton : ui.m_endOfGamePanel->m_closeButton;
     }
     return nullptr;
 }
 
-engine::Button* MenuControl(const MenuPanle* menu, const std::string& name) {
+engine::Button* MenuControl(const MenuPanel* menu, const std::string& name) {
     if (menu == nullptr) {
         return nullptr;
     }
     const std::pair<const char*, engine::Button*> controls[] = {
-        {"music", menu->m_musicSwitch_btn}, {"sound", menu->m_soundSwitch_btn},
-        {"guide", menu->m_guide_btn},       {"newgame", menu->m_reStartGame_btn},
-        {"return", menu->m_return_btn},     {"statis", menu->m_statis_btn},
-        {"weight", menu->m_weight_btn},
+        {"music", menu->m_musicButton},   {"sound", menu->m_soundButton},
+        {"guide", menu->m_guideButton},   {"newgame", menu->m_newGameButton},
+        {"return", menu->m_returnButton}, {"statistics", menu->m_statisticsButton},
+        {"weight", menu->m_oddsButton},
     };
     for (const auto& [controlName, button] : controls) {
         if (name == controlName) {
@@ -73,17 +74,17 @@ engine::Button* MenuControl(const MenuPanle* menu, const std::string& name) {
     return nullptr;
 }
 
-engine::Button* GuideControl(const GuidePanle* guide, const std::string& name) {
+engine::Button* GuideControl(const GuidePanel* guide, const std::string& name) {
     if (guide == nullptr) {
         return nullptr;
     }
     if (name == "guide-next") {
-        return guide->m_next_btn;
+        return guide->m_nextButton;
     }
     if (name == "guide-back") {
-        return guide->m_last_btn;
+        return guide->m_previousButton;
     }
-    return name == "guide-close" ? guide->m_ok_btn : nullptr;
+    return name == "guide-close" ? guide->m_okButton : nullptr;
 }
 
 engine::Button* MessageControl(const MessageBox* box, const std::string& name) {
@@ -91,32 +92,32 @@ engine::Button* MessageControl(const MessageBox* box, const std::string& name) {
         return nullptr;
     }
     if (name == "yes") {
-        return box->m_yes_btn;
+        return box->m_yesButton;
     }
     if (name == "no") {
-        return box->m_no_btn;
+        return box->m_noButton;
     }
-    return name == "ok" ? box->m_ok_btn : nullptr;
+    return name == "ok" ? box->m_okButton : nullptr;
 }
 
 }  // namespace
 
 engine::Button* FindControl(const std::string& name) {
-    const UI* ui = UI::Instance;
+    const MainScreen* ui = MainScreen::Instance;
     if (ui == nullptr) {
         return nullptr;
     }
     if (name == "new") {
-        return ButtonOf(ui->m_newChecker);
+        return ButtonOf(ui->m_currentPieceCell);
     }
     if (name == "save") {
-        return ButtonOf(ui->m_saveChecker);
+        return ButtonOf(ui->m_storedPieceCell);
     }
     if (name.size() == 4 && name.rfind("lib", 0) == 0 && name[3] >= '0' && name[3] <= '3') {
         return LibraryIcon(*ui, name[3]);
     }
     if (name == "menu") {
-        return ui->m_menu_btn;
+        return ui->m_menuButton;
     }
     if (name == "restart" || name == "close") {
         return TopPanelButton(*ui, name == "restart");
@@ -124,14 +125,14 @@ engine::Button* FindControl(const std::string& name) {
     if (engine::Button* button = MessageControl(ui->m_messageBox, name)) {
         return button;
     }
-    if (engine::Button* button = GuideControl(ui->m_guidePanle, name)) {
+    if (engine::Button* button = GuideControl(ui->m_guidePanel, name)) {
         return button;
     }
-    return MenuControl(ui->m_menuPanle, name);
+    return MenuControl(ui->m_menuPanel, name);
 }
 
 std::optional<OpenMessage> CurrentMessage() {
-    const UI* ui = UI::Instance;
+    const MainScreen* ui = MainScreen::Instance;
     if (ui == nullptr || !Shown(ui->m_messageBox)) {
         return std::nullopt;
     }
@@ -139,7 +140,7 @@ std::optional<OpenMessage> CurrentMessage() {
     OpenMessage message;
     message.content = box.m_content->text;
     const std::pair<const char*, const engine::Button*> buttons[] = {
-        {"yes", box.m_yes_btn}, {"no", box.m_no_btn}, {"ok", box.m_ok_btn}};
+        {"yes", box.m_yesButton}, {"no", box.m_noButton}, {"ok", box.m_okButton}};
     for (const auto& [control, button] : buttons) {
         if (Shown(button)) {
             message.buttons.push_back(LabelOf(button));
@@ -150,23 +151,25 @@ std::optional<OpenMessage> CurrentMessage() {
 }
 
 std::optional<std::string> CurrentTip() {
-    const UI* ui = UI::Instance;
-    if (ui == nullptr || !Shown(ui->m_tips)) {
+    const MainScreen* ui = MainScreen::Instance;
+    if (ui == nullptr || !Shown(ui->m_tipLine)) {
         return std::nullopt;
     }
-    return ui->m_tips->m_content_txt->text;
+    return ui->m_tipLine->m_contentText->text;
 }
 
 std::vector<std::string> ShownPanels() {
     std::vector<std::string> panels;
-    const UI* ui = UI::Instance;
+    const MainScreen* ui = MainScreen::Instance;
     if (ui == nullptr) {
         return panels;
     }
     const std::pair<const char*, const engine::Component*> all[] = {
-        {"menu", ui->m_menuPanle},     {"guide", ui->m_guidePanle},
-        {"statis", ui->m_statisPanle}, {"statis2", ui->m_statisPanle2},
-        {"weight", ui->m_weightPanle},
+        {"menu", ui->m_menuPanel},
+        {"guide", ui->m_guidePanel},
+        {"statistics", ui->m_statisticsPanel},
+        {"statis2", ui->m_endOfGamePanel},
+        {"weight", ui->m_oddsPanel},
     };
     for (const auto& [name, panel] : all) {
         if (Shown(panel)) {

@@ -5,15 +5,15 @@
 #include <array>
 #include <sstream>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Widgets.h"
-#include "rules/GameLogic.h"
-#include "shell/Main.h"
+#include "rules/RulesController.h"
+#include "shell/Startup.h"
 #include "skills/IBuff.h"
-#include "state/Data.h"
-#include "state/Data_Statis.h"
+#include "state/GameState.h"
+#include "state/PlayStatistics.h"
 
 namespace hexmerge::cli {
 namespace {
@@ -27,12 +27,12 @@ constexpr std::array<std::array<int, 2>, 37> kCellPositions{{
 }};
 constexpr int kColumnWidth = 8;
 
-const std::vector<Checker*>* BoardCells() {
-    const Main* main = Main::Instance;
-    if (main == nullptr || main->m_gameLogic == nullptr) {
+const std::vector<BoardCell*>* BoardCells() {
+    const Startup* main = Startup::Instance;
+    if (main == nullptr || main->m_rules == nullptr) {
         return nullptr;
     }
-    return &main->m_gameLogic->m_cherkerList;
+    return &main->m_rules->m_cells;
 }
 
 std::string KindLetter(PieceType type) {
@@ -55,15 +55,15 @@ std::string KindLetter(PieceType type) {
     return "?";
 }
 
-std::string CellCode(const Checker& cell) {
+std::string CellCode(const BoardCell& cell) {
     if (cell.m_pieceData == nullptr) {
-        return cell.m_buffIco.empty() ? "." : "^" + cell.m_buffIco;
+        return cell.m_buffIcon.empty() ? "." : "^" + cell.m_buffIcon;
     }
     const PieceData& piece = *cell.m_pieceData;
     if (piece.m_type == PieceType::Skill) {
         return "*" + std::to_string(piece.m_id);
     }
-    return KindLetter(piece.m_type) + std::to_string(piece.m_lv);
+    return KindLetter(piece.m_type) + std::to_string(piece.m_level);
 }
 
 int IdOf(const PieceData* piece) {
@@ -79,28 +79,28 @@ nlohmann::ordered_json Pairs(const std::vector<std::pair<int, std::int32_t>>& pa
 }
 
 nlohmann::ordered_json DumpStats() {
-    const Data_Statis& statis = Data_Statis::Instance();
+    const PlayStatistics& statistics = PlayStatistics::Instance();
     nlohmann::ordered_json stats = nlohmann::ordered_json::object();
-    stats["lookAdvert"] = statis.m_lookAdvertNum;
-    stats["useStep"] = statis.m_useStepNum;
-    stats["fitCheck"] = statis.m_fitCheckNum;
-    stats["newPieces"] = Pairs(statis.m_creatNewPieceDic);
-    stats["evolution"] = Pairs(statis.m_evolutionPieceDic);
-    stats["castSkill"] = Pairs(statis.m_castSkillDic);
+    stats["lookAdvert"] = statistics.m_rewardViews;
+    stats["useStep"] = statistics.m_stepsUsed;
+    stats["fitCheck"] = statistics.m_mergeCount;
+    stats["newPieces"] = Pairs(statistics.m_drawnPieces);
+    stats["evolution"] = Pairs(statistics.m_piecesMade);
+    stats["castSkill"] = Pairs(statistics.m_skillUses);
     return stats;
 }
 
 void DumpStore(nlohmann::ordered_json& state) {
-    const Data& data = Data::Instance();
+    const GameState& data = GameState::Instance();
     state["score"] = data.m_score;
     state["step"] = data.m_step;
     state["watch"] = data.m_watch;
-    state["newPiece"] = IdOf(data.m_newPiece);
-    state["savePiece"] = IdOf(data.m_savePiece);
+    state["newPiece"] = IdOf(data.m_currentPiece);
+    state["savePiece"] = IdOf(data.m_storedPiece);
     state["readyPiece"] = IdOf(data.m_readyPiece);
-    state["libPiece"] = IdOf(data.m_libPiece);
+    state["libPiece"] = IdOf(data.m_chosenItem);
     nlohmann::ordered_json lib = nlohmann::ordered_json::array();
-    for (const auto& [id, count] : data.m_pieceLibDic) {
+    for (const auto& [id, count] : data.m_itemLibrary) {
         lib.push_back({id, count});
     }
     state["lib"] = lib;
@@ -124,36 +124,36 @@ void DumpScreen(nlohmann::ordered_json& state) {
 
 nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
-    const Main* main = Main::Instance;
+    const Startup* main = Startup::Instance;
     state["loading"] =
         main != nullptr && main->m_loading != nullptr && main->m_loading->activeInHierarchy();
     const bool entered = main != nullptr && main->Entered();
     if (entered) {
-        state["handleEnable"] = main->m_gameLogic->m_handleEnable;
-        state["stepNum"] = main->m_gameLogic->m_stepNum;
+        state["handleEnable"] = main->m_rules->m_inputEnabled;
+        state["stepNum"] = main->m_rules->m_turnNumber;
         DumpStore(state);
     }
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     if (const auto* board = BoardCells()) {
-        for (const Checker* cell : *board) {
+        for (const BoardCell* cell : *board) {
             nlohmann::ordered_json buffs = nlohmann::ordered_json::array();
-            for (const auto& buff : cell->m_buffList) {
+            for (const auto& buff : cell->m_buffs) {
                 buffs.push_back(buff->m_id);
             }
             cells.push_back({cell->m_tag, cell->m_pieceData ? cell->m_pieceData->m_id : 0,
-                             cell->m_dataIndex, cell->m_scoreCoefficient, buffs});
+                             cell->m_placementStamp, cell->m_scoreCoefficient, buffs});
         }
     }
     state["cells"] = cells;
     if (entered) {
-        state["buyFiveEmptyChecker"] = Data::Instance().m_buyFiveEmptyChecker;
-        state["buySkillList"] = Data::Instance().m_buySkillList;
+        state["buyFiveEmptyChecker"] = GameState::Instance().m_rescueUsed;
+        state["buySkillList"] = GameState::Instance().m_refilledItems;
         state["stats"] = DumpStats();
         DumpScreen(state);
     }
     if (entered) {
-        state["buyFiveEmptyChecker"] = Data::Instance().m_buyFiveEmptyChecker;
-        state["buySkillList"] = Data::Instance().m_buySkillList;
+        state["buyFiveEmptyChecker"] = GameState::Instance().m_rescueUsed;
+        state["buySkillList"] = GameState::Instance().m_refilledItems;
         state["stats"] = DumpStats();
         DumpScreen(state);
     }

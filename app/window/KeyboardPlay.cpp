@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "cli/ScreenControls.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/window/WindowFrontEnd.h"
-#include "rules/GameLogic.h"
+#include "rules/RulesController.h"
 
 namespace hexmerge::app {
 namespace {
@@ -23,18 +23,18 @@ using engine::window::Key;
 
 // The cell nearest the middle of the board, where the highlight starts.
 engine::Button* MiddleCell() {
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->m_cherkerList.empty()) {
+    const RulesController* logic = RulesController::Instance;
+    if (logic == nullptr || logic->m_cells.empty()) {
         return nullptr;
     }
     engine::Vec3 mean{};
-    for (const Checker* cell : logic->m_cherkerList) {
+    for (const BoardCell* cell : logic->m_cells) {
         mean = mean + cell->gameObject().worldPosition();
     }
-    mean = mean / static_cast<float>(logic->m_cherkerList.size());
-    const Checker* best = nullptr;
+    mean = mean / static_cast<float>(logic->m_cells.size());
+    const BoardCell* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const Checker* cell : logic->m_cherkerList) {
+    for (const BoardCell* cell : logic->m_cells) {
         const float distance = (cell->gameObject().worldPosition() - mean).Length();
         if (distance < bestDistance) {
             bestDistance = distance;

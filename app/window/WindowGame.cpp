@@ -14,11 +14,11 @@
 #include "engine/window/FontLookup.h"
 #include "engine/window/MixerAudio.h"
 #include "engine/window/WindowFrontEnd.h"
-#include "rules/GameLogic.h"
+#include "rules/RulesController.h"
 #include "save/SaveFile.h"
 #include "shell/GameBoot.h"
 #include "shell/Locale.h"
-#include "shell/Main.h"
+#include "shell/Startup.h"
 
 namespace hexmerge::app {
 namespace {
@@ -46,9 +46,9 @@ std::unique_ptr<engine::PreferencesStore> OpenStore(const std::string& prefs, st
 
 // The loading screen has gone, no animation runs and the board takes taps.
 bool AtRest() {
-    const Main* main = Main::Instance;
+    const Startup* main = Startup::Instance;
     return main != nullptr && main->Entered() && !main->m_loading->activeSelf() &&
-           main->m_gameLogic->m_handleEnable && engine::RoutineScheduler::BusyCount() == 0;
+           main->m_rules->m_inputEnabled && engine::RoutineScheduler::BusyCount() == 0;
 }
 
 std::filesystem::path IconFile(const std::filesystem::path& resources) {
@@ -129,7 +129,7 @@ int RunWindowGame(const WindowCommandLine& line) {
     boot.prefs = std::move(store);
     boot.seed = line.seed;
     boot.languageId = LanguageFromLocale();
-    Main* main = GameBoot::Boot(std::move(boot));
+    Startup* main = GameBoot::Boot(std::move(boot));
     if (main == nullptr || !main->StartupError().empty()) {
         return Fail("the game cannot start: " +
                     (main != nullptr ? main->StartupError() : std::string("no scene")));

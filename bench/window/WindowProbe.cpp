@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "board/PieceType.h"
 #include "engine/Engine.h"
@@ -38,11 +38,11 @@
 #include "engine/window/FontLookup.h"
 #include "engine/window/MixerAudio.h"
 #include "engine/window/WindowFrontEnd.h"
-#include "rules/GameLogic.h"
+#include "rules/RulesController.h"
 #include "shell/GameBoot.h"
-#include "shell/Main.h"
-#include "state/Data.h"
-#include "ui/UI.h"
+#include "shell/Startup.h"
+#include "state/GameState.h"
+#include "ui/MainScreen.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ double Median(std::vector<double> values) {
 }
 
 bool AtRest() {
-    const hexmerge::Main* main = hexmerge::Main::Instance;
-    return main->Entered() && !main->m_loading->activeSelf() && main->m_gameLogic->m_handleEnable &&
+    const hexmerge::Startup* main = hexmerge::Startup::Instance;
+    return main->Entered() && !main->m_loading->activeSelf() && main->m_rules->m_inputEnabled &&
            engine::RoutineScheduler::BusyCount() == 0;
 }
 
@@ -109,11 +109,11 @@ std::vector<double> SettleTimed() {
 }
 
 // An empty cell with two empty neighbours whose own neighbours are empty too.
-std::vector<hexmerge::Checker*> MergeSpot() {
-    for (hexmerge::Checker* cell : hexmerge::GameLogic::Instance->m_cherkerList) {
-        std::vector<hexmerge::Checker*> spot{cell};
+std::vector<hexmerge::BoardCell*> MergeSpot() {
+    for (hexmerge::BoardCell* cell : hexmerge::RulesController::Instance->m_cells) {
+        std::vector<hexmerge::BoardCell*> spot{cell};
         bool quiet = cell->m_pieceData == nullptr;
-        for (hexmerge::Checker* neighbour : cell->m_neighbors) {
+        for (hexmerge::BoardCell* neighbour : cell->m_neighbors) {
             if (neighbour == nullptr) {
                 continue;
             }
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     hexmerge::BootOptions boot;
     boot.resources = HEXMERGE_GAME_RESOURCES;
     boot.prefs = engine::MakeMemoryPreferences();
-    boot.prefs->SetInt(hexmerge::UI::kNewPlayerKey, 0);
+    boot.prefs->SetInt(hexmerge::MainScreen::kNewPlayerKey, 0);
     boot.seed = 1;
     boot.languageId = 2;
     hexmerge::GameBoot::Boot(std::move(boot));  // runs and draws the first frame
@@ -190,17 +190,17 @@ int main(int argc, char** argv) {
         redrawn.push_back(CpuSeconds() - before);
     }
 
-    hexmerge::Data& data = hexmerge::Data::Instance();
+    hexmerge::GameState& data = hexmerge::GameState::Instance();
     const hexmerge::PieceData* lowest = data.GetPieceData(hexmerge::PieceType::Basics, 1);
     std::vector<double> merging;
     int merges = 0;
     for (int m = 0; m < kMerges; ++m) {
-        const std::vector<hexmerge::Checker*> spot = MergeSpot();
+        const std::vector<hexmerge::BoardCell*> spot = MergeSpot();
         if (spot.empty() || lowest == nullptr) {
             break;
         }
-        for (hexmerge::Checker* cell : spot) {
-            data.SetNewPiece(lowest);
+        for (hexmerge::BoardCell* cell : spot) {
+            data.SetCurrentPiece(lowest);
             cell->gameObject().GetComponent<engine::Button>()->Tap();
             const std::vector<double> frames = SettleTimed();
             merging.insert(merging.end(), frames.begin(), frames.end());

@@ -1,8 +1,8 @@
 #include "adverts/AdvertSettings.h"
 
 #include "board/ConfigError.h"
-#include "board/ExtendsXmlNode.h"
-#include "board/XMLDecode.h"
+#include "board/XmlAttributes.h"
+#include "board/XmlTable.h"
 #include "engine/core/Log.h"
 
 namespace hexmerge {
@@ -10,10 +10,10 @@ namespace {
 
 AdvertIds ReadIds(const engine::XmlNode& node) {
     AdvertIds ids;
-    ids.m_appId = ExtendsXmlNode::GetStringAttr(node, "appId");
-    ids.m_bannerUnitId = ExtendsXmlNode::GetStringAttr(node, "banner");
-    ids.m_interstitialUnitId = ExtendsXmlNode::GetStringAttr(node, "interstitial");
-    ids.m_rewardedUnitId = ExtendsXmlNode::GetStringAttr(node, "rewarded");
+    ids.m_appId = XmlAttributes::GetStringAttr(node, "appId");
+    ids.m_bannerUnitId = XmlAttributes::GetStringAttr(node, "banner");
+    ids.m_interstitialUnitId = XmlAttributes::GetStringAttr(node, "interstitial");
+    ids.m_rewardedUnitId = XmlAttributes::GetStringAttr(node, "rewarded");
     return ids;
 }
 
@@ -21,7 +21,7 @@ AdvertIds ReadIds(const engine::XmlNode& node) {
 
 AdvertSettings AdvertSettings::Load(const std::string& xmlPath) {
     AdvertSettings settings;
-    XMLDecode reader;
+    XmlTable reader;
     engine::XmlNode root;
     try {
         root = reader.LoadXml(xmlPath);
@@ -30,9 +30,9 @@ AdvertSettings AdvertSettings::Load(const std::string& xmlPath) {
         engine::Log::Error(error.what());
         return settings;
     }
-    settings.m_isTest = !ExtendsXmlNode::GetBoolAttr(root, "production");
+    settings.m_isTest = !XmlAttributes::GetBoolAttr(root, "production");
     for (const engine::XmlNode& node : root.Children("ids")) {
-        const std::string set = ExtendsXmlNode::GetStringAttr(node, "set");
+        const std::string set = XmlAttributes::GetStringAttr(node, "set");
         if (set == "test") {
             settings.m_test = ReadIds(node);
         } else if (set == "production") {

@@ -34,10 +34,10 @@ AudioManager::~AudioManager() {
 
 void AudioManager::CreatePlayers() {
     engine::AudioBackend& backend = engine::Audio::Backend();
-    m_musicAudioSource = backend.CreatePlayer("music");
-    m_musicAudioSource->SetLoop(true);
-    m_soundAudioSource = backend.CreatePlayer("sound");
-    m_soundAudioSource->SetLoop(false);
+    m_musicPlayer = backend.CreatePlayer("music");
+    m_musicPlayer->SetLoop(true);
+    m_soundPlayer = backend.CreatePlayer("sound");
+    m_soundPlayer->SetLoop(false);
 }
 
 AudioManager* AudioManager::Instance() {
@@ -48,15 +48,15 @@ AudioManager* AudioManager::Instance() {
     return _instance;
 }
 
-void AudioManager::PlayBGM(const std::string& path) {
-    m_musicAudioSource->SetClip(m_audioPool.GetAudioClip(AudioType::BGM, path));
-    if (m_MusicSwitch()) {
-        m_musicAudioSource->Play();
+void AudioManager::PlayMusic(const std::string& path) {
+    m_musicPlayer->SetClip(m_audioPool.GetAudioClip(AudioType::BGM, path));
+    if (MusicSwitch()) {
+        m_musicPlayer->Play();
     }
 }
 
 void AudioManager::PlayUISound(const std::string& path) {
-    PlaySound(AudioType::UI, path);
+    PlaySound(AudioType::MainScreen, path);
 }
 
 void AudioManager::PlayEffectSound(const std::string& path) {
@@ -64,34 +64,34 @@ void AudioManager::PlayEffectSound(const std::string& path) {
 }
 
 void AudioManager::PlaySound(AudioType audioType, const std::string& path) {
-    if (!m_SoundSwitch()) {
+    if (!SoundSwitch()) {
         return;
     }
-    m_soundAudioSource->SetClip(m_audioPool.GetAudioClip(audioType, path));
-    m_soundAudioSource->Play();
+    m_soundPlayer->SetClip(m_audioPool.GetAudioClip(audioType, path));
+    m_soundPlayer->Play();
 }
 
-bool AudioManager::m_MusicSwitch() const {
+bool AudioManager::MusicSwitch() const {
     return ReadSwitch(kMusicSwitchKey);
 }
 
-void AudioManager::m_MusicSwitch(bool value) {
+void AudioManager::SetMusicSwitch(bool value) {
     WriteSwitch(kMusicSwitchKey, value);
     if (value) {
-        m_musicAudioSource->Play();
+        m_musicPlayer->Play();
     } else {
-        m_musicAudioSource->Stop();
+        m_musicPlayer->Stop();
     }
 }
 
-bool AudioManager::m_SoundSwitch() const {
+bool AudioManager::SoundSwitch() const {
     return ReadSwitch(kSoundSwitchKey);
 }
 
-void AudioManager::m_SoundSwitch(bool value) {
+void AudioManager::SetSoundSwitch(bool value) {
     WriteSwitch(kSoundSwitchKey, value);
     if (!value) {
-        m_soundAudioSource->Stop();
+        m_soundPlayer->Stop();
     }
 }
 

@@ -12,8 +12,8 @@ class AudioPlayer;
 
 namespace hexmerge {
 
-// The one player of the game: looping music on one voice, UI sounds and effects on another, so
-// a new sound cuts off the one still sounding. Music and sound each have an on/off switch kept
+// The one player of the game: looping music on one voice, interface sounds and effects on another,
+// so a new sound cuts off the one still sounding. Music and sound each have an on/off switch kept
 // in the preferences store outside the saved game, so new games and save resets keep them.
 class AudioManager : public engine::ComponentOf<AudioManager> {
 public:
@@ -30,23 +30,23 @@ public:
     static AudioManager* Instance();
 
     // Sets the music clip; it plays, from the start and looping, only while music is on.
-    void PlayBGM(const std::string& path);
+    void PlayMusic(const std::string& path);
     // While sound is on: plays the clip once, replacing any sound still playing. While it is off
     // nothing is loaded.
     void PlayUISound(const std::string& path);
     void PlayEffectSound(const std::string& path);
 
-    bool m_MusicSwitch() const;
+    bool MusicSwitch() const;
     // Stores the switch; on restarts the music clip from its beginning, off stops it.
-    void m_MusicSwitch(bool value);
-    bool m_SoundSwitch() const;
+    void SetMusicSwitch(bool value);
+    bool SoundSwitch() const;
     // Stores the switch; off stops a sound still playing.
-    void m_SoundSwitch(bool value);
+    void SetSoundSwitch(bool value);
 
     static inline AudioManager* _instance = nullptr;
 
-    std::unique_ptr<engine::AudioPlayer> m_musicAudioSource;
-    std::unique_ptr<engine::AudioPlayer> m_soundAudioSource;
+    std::unique_ptr<engine::AudioPlayer> m_musicPlayer;
+    std::unique_ptr<engine::AudioPlayer> m_soundPlayer;
     AudioPool m_audioPool;
 
 private:

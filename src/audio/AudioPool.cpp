@@ -5,7 +5,7 @@
 namespace hexmerge {
 
 const engine::AudioClip* AudioPool::LoadAudioClip(AudioType audioType, const std::string& path) {
-    auto& clips = m_audioPoolDic[audioType];
+    auto& clips = m_poolsByKind[audioType];
     auto found = clips.find(path);
     if (found == clips.end()) {
         found = clips.emplace(path, engine::Resources::Instance().LoadAudio(path)).first;

@@ -24,7 +24,7 @@ public:
     void LoadAudioClipAsync(AudioType audioType, const std::string& path,
                             CompleteCallback callback);
 
-    std::map<AudioType, std::map<std::string, const engine::AudioClip*>> m_audioPoolDic;
+    std::map<AudioType, std::map<std::string, const engine::AudioClip*>> m_poolsByKind;
 };
 
 }  // namespace hexmerge

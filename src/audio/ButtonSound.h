@@ -6,7 +6,7 @@
 
 namespace hexmerge {
 
-// Plays a UI sound on every tap of the button on the same object; does nothing without one.
+// Plays an interface sound on every tap of the button on the same object; does nothing without one.
 class ButtonSound : public engine::ComponentOf<ButtonSound> {
 public:
     static constexpr const char* kDefaultSoundPath = "Sound/Btn_default";

@@ -1,20 +1,20 @@
 #include "board/PieceData.h"
 
-#include "state/Data.h"
+#include "state/GameState.h"
 #include "ui/AssetPool.h"
 
 namespace hexmerge {
 
-const engine::Sprite* PieceData::m_Ico() const {
-    return AssetPool::Instance().GetPieceIco(*this);
+const engine::Sprite* PieceData::IconSprite() const {
+    return AssetPool::Instance().GetPieceIcon(*this);
 }
 
-const engine::Sprite* PieceData::m_BackGround() const {
-    return AssetPool::Instance().GetPieceBackGround(*this);
+const engine::Sprite* PieceData::BackgroundSprite() const {
+    return AssetPool::Instance().GetPieceBackground(*this);
 }
 
-const PieceData* PieceData::m_NextLvPieceData() const {
-    return Data::Instance().GetNextLevelPieceData(this, 1);
+const PieceData* PieceData::NextLevelPiece() const {
+    return GameState::Instance().GetNextLevelPiece(this, 1);
 }
 
 }  // namespace hexmerge

@@ -17,19 +17,19 @@ public:
     int m_id = 0;
     std::string m_name;
     PieceType m_type = PieceType::Special;
-    int m_lv = 0;
+    int m_level = 0;
     int m_score = 0;
-    std::string m_backGround;
-    std::string m_ico;  // the kind's icon folder, "/", the piece's icon name
-    bool m_fitEnable = false;
+    std::string m_background;
+    std::string m_icon;  // the kind's icon folder, "/", the piece's icon name
+    bool m_mergeable = false;
     int m_randomWeight = 0;
     int m_skillId = 0;  // 0 for an ordinary piece, otherwise the skill cast in place of placing
     int m_dropId = 0;   // above 0 when the piece can be collected for a drop
 
-    const engine::Sprite* m_Ico() const;
-    const engine::Sprite* m_BackGround() const;
+    const engine::Sprite* IconSprite() const;
+    const engine::Sprite* BackgroundSprite() const;
     // The next level of the kind, or this row when it is the highest.
-    const PieceData* m_NextLvPieceData() const;
+    const PieceData* NextLevelPiece() const;
 };
 
 }  // namespace hexmerge

@@ -1,15 +1,15 @@
 #include "board/SkillData.h"
 
-#include "tables/Data_Language.h"
+#include "tables/Texts.h"
 
 namespace hexmerge {
 
-std::string SkillData::m_SelectTips() const {
-    return Data_Language::Instance().GetContent(m_selectTipsId);
+std::string SkillData::SelectTip() const {
+    return Texts::Instance().GetContent(m_selectTipId);
 }
 
-std::string SkillData::m_CastFailTips() const {
-    return Data_Language::Instance().GetContent(m_castFailTipsId);
+std::string SkillData::CastFailTip() const {
+    return Texts::Instance().GetContent(m_castFailTipId);
 }
 
 }  // namespace hexmerge

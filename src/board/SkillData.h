@@ -9,12 +9,12 @@ class SkillData {
 public:
     int m_id = 0;
     std::string m_name;
-    int m_selectTipsId = 0;    // shown when an item with this skill becomes the current piece
-    int m_castFailTipsId = 0;  // shown when a cast of this skill fails
+    int m_selectTipId = 0;    // shown when an item with this skill becomes the current piece
+    int m_castFailTipId = 0;  // shown when a cast of this skill fails
 
     // The two texts, read from the text table on every call.
-    std::string m_SelectTips() const;
-    std::string m_CastFailTips() const;
+    std::string SelectTip() const;
+    std::string CastFailTip() const;
 };
 
 }  // namespace hexmerge

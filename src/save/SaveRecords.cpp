@@ -4,12 +4,12 @@
 #include <charconv>
 #include <set>
 
-#include "board/Checkerboard.h"
+#include "board/Board.h"
 
 namespace hexmerge {
 namespace {
 
-constexpr std::size_t kStatisSections = 6;
+constexpr std::size_t kStatisticsSections = 6;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -158,11 +158,11 @@ std::string SaveRecords::Format(const BaseData& record) {
     return text;
 }
 
-std::string SaveRecords::Format(const NewAndSavePiece& record) {
+std::string SaveRecords::Format(const CurrentAndStoredPieces& record) {
     return std::to_string(record.newPieceId) + ',' + std::to_string(record.savePieceId);
 }
 
-std::string SaveRecords::Format(const std::vector<SaveCheckerData>& cells) {
+std::string SaveRecords::Format(const std::vector<SavedCell>& cells) {
     std::string text;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) {
@@ -174,21 +174,20 @@ std::string SaveRecords::Format(const std::vector<SaveCheckerData>& cells) {
 }
 
 std::string SaveRecords::Format(const Advert& record) {
-    std::string text = record.buyFiveEmptyChecker ? "1" : "0";
+    std::string text = record.rescueUsed ? "1" : "0";
     for (int id : record.buySkillList) {
         text += ',' + std::to_string(id);
     }
     return text;
 }
 
-std::string SaveRecords::Format(const Statis& record) {
+std::string SaveRecords::Format(const StatisticsRecord& record) {
     std::string text;
     AppendJoined(text,
-                 std::initializer_list<std::int32_t>{record.lookAdvertNum, record.useStepNum,
-                                                     record.fitCheckNum},
+                 std::initializer_list<std::int32_t>{record.rewardViews, record.stepsUsed,
+                                                     record.mergeCount},
                  ';');
-    for (const Pairs* pairs :
-         {&record.creatNewPieceDic, &record.evolutionPieceDic, &record.castSkillDic}) {
+    for (const Pairs* pairs : {&record.drawnPieces, &record.piecesMade, &record.skillUses}) {
         text += ';';
         AppendPairs(text, *pairs);
     }
@@ -219,8 +218,8 @@ std::optional<SaveRecords::BaseData> SaveRecords::ParseBaseData(std::string_view
     return BaseData{(*values)[0], (*values)[1], std::move(*library)};
 }
 
-std::optional<SaveRecords::NewAndSavePiece> SaveRecords::ParseNewAndSavePiece(std::string_view text,
-                                                                              std::string* fault) {
+std::optional<SaveRecords::CurrentAndStoredPieces> SaveRecords::ParseCurrentAndStored(
+    std::string_view text, std::string* fault) {
     auto values = ParseInts(Split(text, ','), fault);
     if (!values) {
         return std::nullopt;
@@ -229,30 +228,30 @@ std::optional<SaveRecords::NewAndSavePiece> SaveRecords::ParseNewAndSavePiece(st
         SetFault(fault, "it has " + FieldCount(values->size()) + " instead of 2");
         return std::nullopt;
     }
-    return NewAndSavePiece{(*values)[0], (*values)[1]};
+    return CurrentAndStoredPieces{(*values)[0], (*values)[1]};
 }
 
-std::optional<std::vector<SaveCheckerData>> SaveRecords::ParseCheckerboard(std::string_view text,
-                                                                           std::string* fault) {
-    std::vector<SaveCheckerData> cells;
+std::optional<std::vector<SavedCell>> SaveRecords::ParseBoard(std::string_view text,
+                                                              std::string* fault) {
+    std::vector<SavedCell> cells;
     std::set<int> seen;
     const std::vector<std::string_view> parts = Split(text, ';');
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string cellFault;
-        auto cell = SaveCheckerData::Parse(parts[i], &cellFault);
+        auto cell = SavedCell::Parse(parts[i], &cellFault);
         const std::string where =
             "cell record " + std::to_string(i + 1) + " \"" + std::string(parts[i]) + "\"";
         if (!cell) {
             SetFault(fault, where + ": " + cellFault);
             return std::nullopt;
         }
-        if (cell->m_checkerTag < 1 || cell->m_checkerTag > Checkerboard::kCellCount) {
-            SetFault(fault, where + ": there is no cell " + std::to_string(cell->m_checkerTag));
+        if (cell->m_cellTag < 1 || cell->m_cellTag > Board::kCellCount) {
+            SetFault(fault, where + ": there is no cell " + std::to_string(cell->m_cellTag));
             return std::nullopt;
         }
-        if (!seen.insert(cell->m_checkerTag).second) {
+        if (!seen.insert(cell->m_cellTag).second) {
             SetFault(fault,
-                     where + ": cell " + std::to_string(cell->m_checkerTag) + " is saved twice");
+                     where + ": cell " + std::to_string(cell->m_cellTag) + " is saved twice");
             return std::nullopt;
         }
         cells.push_back(std::move(*cell));
@@ -272,23 +271,23 @@ std::optional<SaveRecords::Advert> SaveRecords::ParseAdvert(std::string_view tex
     return Advert{fields[0] == "1", std::vector<int>(values->begin() + 1, values->end())};
 }
 
-std::optional<SaveRecords::Statis> SaveRecords::ParseStatis(std::string_view text,
-                                                            std::string* fault) {
+std::optional<SaveRecords::StatisticsRecord> SaveRecords::ParseStatistics(std::string_view text,
+                                                                          std::string* fault) {
     const std::vector<std::string_view> sections = Split(text, ';');
-    if (sections.size() != kStatisSections) {
+    if (sections.size() != kStatisticsSections) {
         SetFault(fault, "it has " + std::to_string(sections.size()) + " sections instead of " +
-                            std::to_string(kStatisSections));
+                            std::to_string(kStatisticsSections));
         return std::nullopt;
     }
     auto counters = ParseInts({sections[0], sections[1], sections[2]}, fault);
     if (!counters) {
         return std::nullopt;
     }
-    Statis record{(*counters)[0], (*counters)[1], (*counters)[2], {}, {}, {}};
+    StatisticsRecord record{(*counters)[0], (*counters)[1], (*counters)[2], {}, {}, {}};
     const std::pair<Pairs*, const char*> maps[] = {
-        {&record.creatNewPieceDic, "section 4 (new pieces drawn)"},
-        {&record.evolutionPieceDic, "section 5 (pieces made)"},
-        {&record.castSkillDic, "section 6 (items used)"},
+        {&record.drawnPieces, "section 4 (new pieces drawn)"},
+        {&record.piecesMade, "section 5 (pieces made)"},
+        {&record.skillUses, "section 6 (items used)"},
     };
     for (std::size_t i = 0; i < std::size(maps); ++i) {
         auto pairs = ParsePairSection(sections[3 + i], maps[i].second, fault);

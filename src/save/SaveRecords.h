@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "save/SaveCheckerData.h"
+#include "save/SavedCell.h"
 
 namespace hexmerge {
 
@@ -25,38 +25,39 @@ public:
         std::int32_t watch = 0;  // as stored; the store floors it at 0
         Pairs library;
     };
-    struct NewAndSavePiece {
+    struct CurrentAndStoredPieces {
         int newPieceId = 0;
         int savePieceId = 0;  // 0: no stored piece
     };
     struct Advert {
-        bool buyFiveEmptyChecker = false;
+        bool rescueUsed = false;
         std::vector<int> buySkillList;
     };
-    struct Statis {
-        std::int32_t lookAdvertNum = 0;
-        std::int32_t useStepNum = 0;
-        std::int32_t fitCheckNum = 0;
-        Pairs creatNewPieceDic;
-        Pairs evolutionPieceDic;
-        Pairs castSkillDic;
+    struct StatisticsRecord {
+        std::int32_t rewardViews = 0;
+        std::int32_t stepsUsed = 0;
+        std::int32_t mergeCount = 0;
+        Pairs drawnPieces;
+        Pairs piecesMade;
+        Pairs skillUses;
     };
 
     static std::string Format(const BaseData& record);
-    static std::string Format(const NewAndSavePiece& record);
-    static std::string Format(const std::vector<SaveCheckerData>& cells);
+    static std::string Format(const CurrentAndStoredPieces& record);
+    static std::string Format(const std::vector<SavedCell>& cells);
     static std::string Format(const Advert& record);
-    static std::string Format(const Statis& record);
+    static std::string Format(const StatisticsRecord& record);
     static std::string FormatAddStepTime(std::int64_t seconds);
 
     static std::optional<BaseData> ParseBaseData(std::string_view text, std::string* fault);
-    static std::optional<NewAndSavePiece> ParseNewAndSavePiece(std::string_view text,
-                                                               std::string* fault);
+    static std::optional<CurrentAndStoredPieces> ParseCurrentAndStored(std::string_view text,
+                                                                       std::string* fault);
     // The cells in record order; every tag is a board cell's and appears once.
-    static std::optional<std::vector<SaveCheckerData>> ParseCheckerboard(std::string_view text,
-                                                                         std::string* fault);
+    static std::optional<std::vector<SavedCell>> ParseBoard(std::string_view text,
+                                                            std::string* fault);
     static std::optional<Advert> ParseAdvert(std::string_view text, std::string* fault);
-    static std::optional<Statis> ParseStatis(std::string_view text, std::string* fault);
+    static std::optional<StatisticsRecord> ParseStatistics(std::string_view text,
+                                                           std::string* fault);
     static std::optional<std::int64_t> ParseAddStepTime(std::string_view text, std::string* fault);
 
     // The common field rules: split at every `separator` (an empty text is one empty field);

@@ -1,7 +1,7 @@
 #include "shell/GameBoot.h"
 
-#include "board/Checker.h"
-#include "board/Data_Skill.h"
+#include "board/BoardCell.h"
+#include "board/SkillTable.h"
 #include "engine/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
@@ -9,23 +9,23 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "shell/GameScene.h"
-#include "shell/Main.h"
+#include "shell/Startup.h"
 #include "skills/SkillManager.h"
-#include "state/Data.h"
-#include "state/Data_RandomPiece.h"
-#include "state/Data_Statis.h"
-#include "tables/Data_Constant.h"
-#include "tables/Data_Drop.h"
-#include "tables/Data_Language.h"
+#include "state/GameState.h"
+#include "state/PieceWeights.h"
+#include "state/PlayStatistics.h"
+#include "tables/Constants.h"
+#include "tables/DropTable.h"
+#include "tables/Texts.h"
 #include "ui/AssetPool.h"
-#include "ui/UIFilter.h"
+#include "ui/GreyFilter.h"
 
 namespace hexmerge {
 namespace {
 std::shared_ptr<engine::ManualClock> s_clock;
 }
 
-Main* GameBoot::Boot(BootOptions options) {
+Startup* GameBoot::Boot(BootOptions options) {
     engine::Resources::Instance().SetRoot(
         options.resources.empty() ? engine::Resources::FindDefaultRoot() : options.resources);
     engine::Preferences::Install(options.prefs ? std::move(options.prefs)
@@ -43,7 +43,7 @@ Main* GameBoot::Boot(BootOptions options) {
         engine::LocalTime::Install(nullptr);
     }
     engine::Time::Reset(options.dt);
-    Main* main = GameScene::Build(options.languageId);
+    Startup* main = GameScene::Build(options.languageId);
     if (s_clock) {
         s_clock->Advance(options.dt);
     }
@@ -57,17 +57,17 @@ engine::ManualClock* GameBoot::Clock() {
 
 void GameBoot::Shutdown() {
     engine::Engine::ResetAll();
-    Data::ResetInstance();
-    Data_Skill::ResetInstance();
-    Data_Constant::ResetInstance();
-    Data_RandomPiece::ResetInstance();
-    Data_Drop::ResetInstance();
-    Data_Language::ResetInstance();
-    Data_Statis::ResetInstance();
+    GameState::ResetInstance();
+    SkillTable::ResetInstance();
+    Constants::ResetInstance();
+    PieceWeights::ResetInstance();
+    DropTable::ResetInstance();
+    Texts::ResetInstance();
+    PlayStatistics::ResetInstance();
     SkillManager::ResetInstance();
     AssetPool::Reset();
-    UIFilter::Reset();
-    Checker::s_name_index = 0;
+    GreyFilter::Reset();
+    BoardCell::s_nameIndex = 0;
     engine::Preferences::Install(nullptr);
     engine::LocalTime::Install(nullptr);
     s_clock.reset();

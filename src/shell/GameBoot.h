@@ -13,7 +13,7 @@ class ManualClock;
 
 namespace hexmerge {
 
-class Main;
+class Startup;
 
 // Everything a front-end chooses before the game scene is created.
 struct BootOptions {
@@ -29,8 +29,8 @@ struct BootOptions {
 // engine services, builds the scene and runs its first frame.
 class GameBoot {
 public:
-    // Returns the start-up component; check Main::StartupError for a configuration fault.
-    static Main* Boot(BootOptions options);
+    // Returns the start-up component; check Startup::StartupError for a configuration fault.
+    static Startup* Boot(BootOptions options);
     // The manual clock installed by Boot when `now` was given, else null.
     static engine::ManualClock* Clock();
     // Resets every engine and game singleton: the one reset point of the whole program.

@@ -1,30 +1,30 @@
 #include "shell/GameScene.h"
 
-#include "adverts/LookAdvert.h"
+#include "adverts/RewardGate.h"
 #include "audio/ButtonSound.h"
-#include "board/Checker.h"
-#include "board/CheckerPrefab.h"
-#include "board/Checkerboard.h"
+#include "board/Board.h"
+#include "board/BoardCell.h"
+#include "board/CellObject.h"
 #include "engine/core/Math.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "rules/GameLogic.h"
-#include "shell/Main.h"
-#include "ui/AddScoreAnimation.h"
+#include "rules/RulesController.h"
+#include "shell/Startup.h"
 #include "ui/DevTools.h"
-#include "ui/GMButton.h"
-#include "ui/GuidePanle.h"
-#include "ui/MenuPanle.h"
+#include "ui/EndOfGamePanel.h"
+#include "ui/GuidePanel.h"
+#include "ui/ItemBarIcon.h"
+#include "ui/LogConsole.h"
+#include "ui/MainScreen.h"
+#include "ui/MenuPanel.h"
 #include "ui/MessageBox.h"
+#include "ui/OddsPanel.h"
 #include "ui/PanelWidgets.h"
-#include "ui/PieceLibIcon.h"
-#include "ui/StatisPanle.h"
-#include "ui/StatisPanle2.h"
-#include "ui/Tips.h"
-#include "ui/UI.h"
-#include "ui/VarnDebug.h"
-#include "ui/WeightPanle.h"
+#include "ui/PinButton.h"
+#include "ui/ScorePopup.h"
+#include "ui/StatisticsPanel.h"
+#include "ui/TipLine.h"
 #include "ui/WidgetFactory.h"
 
 namespace hexmerge {
@@ -38,12 +38,12 @@ engine::GameObject* BuildRulesController() {
     auto* object = engine::GameObject::Create("GameLogic");
     object->SetActive(false);  // wakes when the game is entered
     object->SetSize({engine::kLayoutWidth, engine::kLayoutWidth});
-    Checker* centre =
-        BuildCheckerObject(object, "Checker", static_cast<float>(Checker::s_diameter));
+    BoardCell* centre =
+        BuildCellObject(object, "Checker", static_cast<float>(BoardCell::s_diameter));
     centre->gameObject().SetLocalPosition(kBoardCentre);
-    auto* board = object->AddComponent<Checkerboard>();
-    board->m_checkerSource = centre;
-    object->AddComponent<GameLogic>();
+    auto* board = object->AddComponent<Board>();
+    board->m_cellTemplate = centre;
+    object->AddComponent<RulesController>();
     return object;
 }
 
@@ -52,12 +52,12 @@ engine::GameObject* BuildRulesController() {
 constexpr engine::Vec3 kScoreAt{0, 860, 0};
 constexpr engine::Vec3 kStepAt{-380, 860, 0};
 constexpr engine::Vec3 kWatchAt{380, 860, 0};
-constexpr engine::Vec3 kNewCheckerAt{-100, 660, 0};
+constexpr engine::Vec3 kCurrentPieceAt{-100, 660, 0};
 constexpr engine::Vec3 kSaveRootAt{160, 830, 0};
 constexpr engine::Vec3 kPieceLibAt{0, -650, 0};
 constexpr engine::Vec3 kMenuButtonAt{440, 660, 0};
-constexpr float kNewCheckerSize = 180;
-constexpr float kSaveCheckerSize = 150;
+constexpr float kCurrentPieceSize = 180;
+constexpr float kStoredPieceSize = 150;
 constexpr float kLibIconSpacing = 220;
 constexpr float kLibIconSize = 150;
 // The bar's items, in the order that fixes each one's reward amount: trap, watch, bomb, refresh.
@@ -72,7 +72,7 @@ engine::Text* AddLabel(engine::GameObject* parent, const char* name, engine::Vec
     return text;
 }
 
-engine::GameObject* BuildLibIcon(engine::GameObject* bar, int index, int pieceId) {
+engine::GameObject* BuildItemBarIcon(engine::GameObject* bar, int index, int pieceId) {
     auto* icon = engine::GameObject::Create("LibIcon" + std::to_string(index), bar);
     icon->SetLocalPosition({(static_cast<float>(index) - 1.5f) * kLibIconSpacing, 0, 0});
     icon->SetSize({kLibIconSize, kLibIconSize});
@@ -83,7 +83,7 @@ engine::GameObject* BuildLibIcon(engine::GameObject* bar, int index, int pieceId
     picture->SetSize({kLibIconSize * 0.7f, kLibIconSize * 0.7f});
     auto* image = picture->AddComponent<engine::Image>();
     engine::Text* count = AddLabel(icon, "Num", {50, -50, 0}, 32);
-    icon->AddComponent<PieceLibIcon>(image, count, pieceId);
+    icon->AddComponent<ItemBarIcon>(image, count, pieceId);
     return icon;
 }
 
@@ -98,69 +98,69 @@ engine::Button* BuildMenuButton(engine::GameObject* screen) {
 }
 
 // The panels hide themselves; the restart buttons start a new game through the rules.
-void BuildPanels(engine::GameObject* screen, UIWidgets& widgets) {
+void BuildPanels(engine::GameObject* screen, MainScreenWidgets& widgets) {
     PanelActions restart;
     restart.m_restart = [] {
-        if (GameLogic::Instance != nullptr) {
-            GameLogic::Instance->ReStartGame();
+        if (RulesController::Instance != nullptr) {
+            RulesController::Instance->RestartGame();
         }
     };
-    widgets.statisPanle2 = BuildStatisPanle2(screen, restart);
-    widgets.statisPanle = BuildStatisPanle(screen, restart);
-    widgets.weightPanle = BuildWeightPanle(screen);
-    widgets.guidePanle = BuildGuidePanle(screen);
+    widgets.endOfGamePanel = BuildEndOfGamePanel(screen, restart);
+    widgets.statisticsPanel = BuildStatisticsPanel(screen, restart);
+    widgets.oddsPanel = BuildOddsPanel(screen);
+    widgets.guidePanel = BuildGuidePanel(screen);
     MenuActions actions;
-    StatisPanle2* statis2 = widgets.statisPanle2;
-    WeightPanle* weight = widgets.weightPanle;
-    GuidePanle* guide = widgets.guidePanle;
-    actions.showStatisPanle2 = [statis2] { statis2->Show(); };
-    actions.showWeightPanle = [weight] { weight->gameObject().SetActive(true); };
-    actions.showGuidePanle = [guide] { guide->gameObject().SetActive(true); };
-    widgets.menuPanle = BuildMenuPanle(screen, actions);
+    EndOfGamePanel* statis2 = widgets.endOfGamePanel;
+    OddsPanel* weight = widgets.oddsPanel;
+    GuidePanel* guide = widgets.guidePanel;
+    actions.showEndOfGamePanel = [statis2] { statis2->Show(); };
+    actions.showOddsPanel = [weight] { weight->gameObject().SetActive(true); };
+    actions.showGuidePanel = [guide] { guide->gameObject().SetActive(true); };
+    widgets.menuPanel = BuildMenuPanel(screen, actions);
 }
 
 // The log console and the piece buttons are in every scene, hidden unless asked for.
 void BuildDeveloperTools(engine::GameObject* screen) {
     const bool enabled = DevToolsRequested();
-    BuildGMButtons(screen, enabled);
-    BuildVarnDebug(screen, enabled);
+    BuildPinButtons(screen, enabled);
+    BuildLogConsole(screen, enabled);
 }
 
 engine::GameObject* BuildMainScreen() {
     auto* object = engine::GameObject::Create("UI");
     object->SetActive(false);  // wakes when the game is entered, after the store is read
     object->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
-    UIWidgets widgets;
+    MainScreenWidgets widgets;
     widgets.score = AddLabel(object, "Score", kScoreAt, 64);
     widgets.step = AddLabel(object, "Step", kStepAt, 40);
     widgets.watchGroup = engine::GameObject::Create("Watch", object);
     widgets.watchGroup->SetLocalPosition(kWatchAt);
     widgets.watch = AddLabel(widgets.watchGroup, "WatchNum", {0, 0, 0}, 40);
 
-    widgets.newChecker = BuildCheckerObject(object, "NewChecker", kNewCheckerSize);
-    widgets.newChecker->gameObject().SetLocalPosition(kNewCheckerAt);
-    widgets.readyChecker = BuildCheckerObject(object, "ReadyChecker", kNewCheckerSize);
-    widgets.readyChecker->gameObject().SetLocalPosition(kNewCheckerAt);
-    widgets.readyChecker->gameObject().SetActive(false);
+    widgets.currentPieceCell = BuildCellObject(object, "NewChecker", kCurrentPieceSize);
+    widgets.currentPieceCell->gameObject().SetLocalPosition(kCurrentPieceAt);
+    widgets.readyPieceCell = BuildCellObject(object, "ReadyChecker", kCurrentPieceSize);
+    widgets.readyPieceCell->gameObject().SetLocalPosition(kCurrentPieceAt);
+    widgets.readyPieceCell->gameObject().SetActive(false);
     auto* saveRoot = engine::GameObject::Create("SaveCheckerRoot", object);
     saveRoot->SetLocalPosition(kSaveRootAt);
-    saveRoot->SetSize({kSaveCheckerSize, kSaveCheckerSize});
-    widgets.saveChecker = BuildCheckerObject(saveRoot, "SaveChecker", kSaveCheckerSize);
+    saveRoot->SetSize({kStoredPieceSize, kStoredPieceSize});
+    widgets.storedPieceCell = BuildCellObject(saveRoot, "SaveChecker", kStoredPieceSize);
 
-    widgets.pieceLib = engine::GameObject::Create("PieceLib", object);
-    widgets.pieceLib->SetLocalPosition(kPieceLibAt);
-    widgets.pieceLib->SetSize({4 * kLibIconSpacing, kLibIconSize});
+    widgets.itemBar = engine::GameObject::Create("PieceLib", object);
+    widgets.itemBar->SetLocalPosition(kPieceLibAt);
+    widgets.itemBar->SetSize({4 * kLibIconSpacing, kLibIconSize});
     for (int i = 0; i < 4; ++i) {
-        BuildLibIcon(widgets.pieceLib, i, kLibItems[i]);
+        BuildItemBarIcon(widgets.itemBar, i, kLibItems[i]);
     }
     widgets.menuButton = BuildMenuButton(object);
-    widgets.tips = BuildTips(object);
-    widgets.addScoreAnimation = BuildAddScoreAnimation(object);
-    widgets.lookAdvert = BuildLookAdvert(object);
+    widgets.tips = BuildTipLine(object);
+    widgets.scorePopup = BuildScorePopup(object);
+    widgets.rewardGate = BuildRewardGate(object);
     BuildPanels(object, widgets);
     widgets.messageBox = BuildMessageBox(object);  // over every panel
     BuildDeveloperTools(object);
-    object->AddComponent<UI>(widgets);
+    object->AddComponent<MainScreen>(widgets);
     return object;
 }
 
@@ -186,14 +186,14 @@ void BuildBackdrop() {
 
 }  // namespace
 
-Main* GameScene::Build(int languageId) {
+Startup* GameScene::Build(int languageId) {
     BuildBackdrop();
     engine::GameObject* rules = BuildRulesController();
     engine::GameObject* screen = BuildMainScreen();
     engine::GameObject* loading = BuildLoadingScreen();
     auto* mainObject = engine::GameObject::Create("Main");
-    return mainObject->AddComponent<Main>(loading, rules->GetComponent<GameLogic>(),
-                                          screen->GetComponent<UI>(), languageId);
+    return mainObject->AddComponent<Startup>(loading, rules->GetComponent<RulesController>(),
+                                             screen->GetComponent<MainScreen>(), languageId);
 }
 
 }  // namespace hexmerge

@@ -4,7 +4,7 @@
 
 namespace hexmerge {
 
-class Checker;
+class BoardCell;
 
 enum class BuffTriggerType : int {
     AfterFitCheck = 1,  // the cell was taken from the merge-check queue
@@ -15,19 +15,19 @@ enum class BuffTriggerType : int {
 // or leaves, and acts whenever its trigger fires on the cell.
 class IBuff {
 public:
-    IBuff(int id, Checker* checker) : m_id(id), m_checker(checker) {}
+    IBuff(int id, BoardCell* cell) : m_id(id), m_cell(cell) {}
     virtual ~IBuff() = default;
     IBuff(const IBuff&) = delete;
     IBuff& operator=(const IBuff&) = delete;
 
     int m_id;
     BuffTriggerType m_triggerType = BuffTriggerType::SetPiece;
-    Checker* m_checker;     // null once the buff has left its cell
-    std::string m_buffIco;  // shown by the cell while it is empty; empty: the buff has no icon
+    BoardCell* m_cell;       // null once the buff has left its cell
+    std::string m_buffIcon;  // shown by the cell while it is empty; empty: the buff has no icon
 
     // Runs the effect; answers whether the buff stays on its cell.
-    virtual bool OnTrig() = 0;
-    void Clear() { m_checker = nullptr; }
+    virtual bool OnTrigger() = 0;
+    void Clear() { m_cell = nullptr; }
 };
 
 }  // namespace hexmerge

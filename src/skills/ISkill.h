@@ -4,7 +4,7 @@
 
 namespace hexmerge {
 
-class Checker;
+class BoardCell;
 
 // An item's effect on one board cell. The callback, when there is one, is called exactly once
 // with whether the cell was a valid target; on false nothing at all has changed.
@@ -13,7 +13,7 @@ public:
     using CompleteCallback = std::function<void(bool)>;
 
     virtual ~ISkill() = default;
-    virtual void Cast(Checker* checker, CompleteCallback callback) = 0;
+    virtual void Cast(BoardCell* cell, CompleteCallback callback) = 0;
 
 protected:
     // Passes the result on; every skill may be cast without a callback.

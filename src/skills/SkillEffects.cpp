@@ -1,13 +1,13 @@
 #include "skills/SkillEffects.h"
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/scene/GameObject.h"
-#include "rules/GameLogic.h"
-#include "state/Data.h"
-#include "state/Data_Statis.h"
+#include "rules/RulesController.h"
+#include "state/GameState.h"
+#include "state/PlayStatistics.h"
 #include "ui/DropAnimation.h"
-#include "ui/UI.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge {
 
@@ -16,23 +16,23 @@ bool SkillEffects::IsCreature(const PieceData* piece) {
            (piece->m_type == PieceType::Animal || piece->m_type == PieceType::Bird);
 }
 
-void SkillEffects::PlaceStone(Checker* checker) {
-    const PieceData* stone = Data::Instance().GetPieceData(PieceType::Stone, 1);
-    Data_Statis::Instance().PieceEvolution(stone->m_id, 1);
-    GameLogic::Instance->SetCheckerData(checker, stone);
+void SkillEffects::PlaceStone(BoardCell* cell) {
+    const PieceData* stone = GameState::Instance().GetPieceData(PieceType::Stone, 1);
+    PlayStatistics::Instance().CountPiecesMade(stone->m_id, 1);
+    RulesController::Instance->SetCellPiece(cell, stone);
 }
 
-void SkillEffects::SendToReadyCell(const Checker* from, const PieceData* piece) {
-    GameLogic::Instance->m_handleEnable = false;
-    UI* ui = UI::Instance;
-    ui->m_newChecker->gameObject().SetActive(false);
-    ui->m_readyChecker->gameObject().SetActive(true);
-    ui->m_readyChecker->SetPiece(nullptr, 0);
-    DropAnimation::Play_AddSpeed(piece->m_Ico(), from->gameObject().worldPosition(),
-                                 ui->m_newChecker->gameObject().worldPosition(), [piece] {
-                                     GameLogic::Instance->m_handleEnable = true;
-                                     Data::Instance().m_ReadyPiece(piece);
-                                 });
+void SkillEffects::SendToReadyCell(const BoardCell* from, const PieceData* piece) {
+    RulesController::Instance->m_inputEnabled = false;
+    MainScreen* ui = MainScreen::Instance;
+    ui->m_currentPieceCell->gameObject().SetActive(false);
+    ui->m_readyPieceCell->gameObject().SetActive(true);
+    ui->m_readyPieceCell->SetPiece(nullptr, 0);
+    DropAnimation::FlyIcon(piece->IconSprite(), from->gameObject().worldPosition(),
+                           ui->m_currentPieceCell->gameObject().worldPosition(), [piece] {
+                               RulesController::Instance->m_inputEnabled = true;
+                               GameState::Instance().SetReadyPiece(piece);
+                           });
 }
 
 }  // namespace hexmerge

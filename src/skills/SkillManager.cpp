@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "skills/Skill_AddCheckerScore.h"
-#include "skills/Skill_Axe.h"
-#include "skills/Skill_Bomb.h"
-#include "skills/Skill_Bow.h"
-#include "skills/Skill_Pickup.h"
-#include "skills/Skill_Refresh.h"
-#include "skills/Skill_Seed.h"
-#include "skills/Skill_Shovel.h"
-#include "skills/Skill_Trap.h"
-#include "skills/Skill_Watch.h"
+#include "skills/AxeSkill.h"
+#include "skills/BombSkill.h"
+#include "skills/BowSkill.h"
+#include "skills/PickupSkill.h"
+#include "skills/RefreshSkill.h"
+#include "skills/ScoreBonusSkill.h"
+#include "skills/SeedSkill.h"
+#include "skills/ShovelSkill.h"
+#include "skills/TrapSkill.h"
+#include "skills/WatchSkill.h"
 
 namespace hexmerge {
 namespace {
@@ -35,40 +35,40 @@ void SkillManager::ResetInstance() {
     Slot().reset();
 }
 
-void SkillManager::CastSkill(Checker* checker, int skillId, ISkill::CompleteCallback callback) {
-    auto it = m_skillDic.find(skillId);
-    if (it == m_skillDic.end()) {
-        std::unique_ptr<ISkill> skill = CreatSkill(skillId);
+void SkillManager::CastSkill(BoardCell* cell, int skillId, ISkill::CompleteCallback callback) {
+    auto it = m_skillInstances.find(skillId);
+    if (it == m_skillInstances.end()) {
+        std::unique_ptr<ISkill> skill = CreateSkill(skillId);
         if (!skill) {
             return;
         }
-        it = m_skillDic.emplace(skillId, std::move(skill)).first;
+        it = m_skillInstances.emplace(skillId, std::move(skill)).first;
     }
-    it->second->Cast(checker, std::move(callback));
+    it->second->Cast(cell, std::move(callback));
 }
 
-std::unique_ptr<ISkill> SkillManager::CreatSkill(int skillId) {
+std::unique_ptr<ISkill> SkillManager::CreateSkill(int skillId) {
     switch (skillId) {
         case 1:
-            return std::make_unique<Skill_Pickup>();
+            return std::make_unique<PickupSkill>();
         case 2:
-            return std::make_unique<Skill_Axe>();
+            return std::make_unique<AxeSkill>();
         case 3:
-            return std::make_unique<Skill_Bow>();
+            return std::make_unique<BowSkill>();
         case 4:
-            return std::make_unique<Skill_Shovel>();
+            return std::make_unique<ShovelSkill>();
         case 5:
-            return std::make_unique<Skill_AddCheckerScore>();
+            return std::make_unique<ScoreBonusSkill>();
         case 6:
-            return std::make_unique<Skill_Seed>();
+            return std::make_unique<SeedSkill>();
         case 7:
-            return std::make_unique<Skill_Trap>();
+            return std::make_unique<TrapSkill>();
         case 8:
-            return std::make_unique<Skill_Watch>();
+            return std::make_unique<WatchSkill>();
         case 9:
-            return std::make_unique<Skill_Bomb>();
+            return std::make_unique<BombSkill>();
         case 10:
-            return std::make_unique<Skill_Refresh>();
+            return std::make_unique<RefreshSkill>();
         default:
             engine::Log::Error("未知的技能 id=" + std::to_string(skillId));
             return nullptr;

@@ -15,12 +15,12 @@ public:
     // Drops the singleton and its skill objects (between test cases).
     static void ResetInstance();
 
-    std::map<int, std::unique_ptr<ISkill>> m_skillDic;
+    std::map<int, std::unique_ptr<ISkill>> m_skillInstances;
 
     // An id without a skill class logs an error and never calls back.
-    void CastSkill(Checker* checker, int skillId, ISkill::CompleteCallback callback);
+    void CastSkill(BoardCell* cell, int skillId, ISkill::CompleteCallback callback);
     // A new object of the class bound to `skillId`, or null (with an error line) for any other id.
-    static std::unique_ptr<ISkill> CreatSkill(int skillId);
+    static std::unique_ptr<ISkill> CreateSkill(int skillId);
 
 private:
     SkillManager() = default;

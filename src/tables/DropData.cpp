@@ -4,13 +4,13 @@
 
 namespace hexmerge {
 
-DropData::DropData(int dropId, std::vector<RandomGroup> randomGroupList)
-    : m_dropId(dropId), m_randomGroupList(std::move(randomGroupList)) {}
+DropData::DropData(int dropId, std::vector<RandomGroup> groups)
+    : m_dropId(dropId), m_groups(std::move(groups)) {}
 
-std::vector<const DropItemData*> DropData::GetDropItemDataList() const {
-    std::vector<const DropItemData*> won;
-    for (const RandomGroup& group : m_randomGroupList) {
-        const std::vector<const DropItemData*> groupWon = group.GetDropItemDataList();
+std::vector<const DropItem*> DropData::RollItems() const {
+    std::vector<const DropItem*> won;
+    for (const RandomGroup& group : m_groups) {
+        const std::vector<const DropItem*> groupWon = group.RollItems();
         won.insert(won.end(), groupWon.begin(), groupWon.end());
     }
     return won;

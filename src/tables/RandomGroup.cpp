@@ -7,8 +7,8 @@
 
 namespace hexmerge {
 
-RandomGroup::RandomGroup(float probabily, int times, std::vector<DropItemData> randomList)
-    : m_probabily(probabily), m_randomList(std::move(randomList)) {
+RandomGroup::RandomGroup(float probability, int times, std::vector<DropItem> randomList)
+    : m_probability(probability), m_items(std::move(randomList)) {
     m_times(times);
 }
 
@@ -16,36 +16,36 @@ void RandomGroup::m_times(int value) {
     m_tryCount = std::max(value, 1);
 }
 
-bool RandomGroup::m_IsHit() const {
-    return engine::Random::Instance().Value() < m_probabily;
+bool RandomGroup::IsHit() const {
+    return engine::Random::Instance().Value() < m_probability;
 }
 
-std::vector<const DropItemData*> RandomGroup::GetDropItemDataList() const {
-    std::vector<const DropItemData*> won;
+std::vector<const DropItem*> RandomGroup::RollItems() const {
+    std::vector<const DropItem*> won;
     for (int i = 0; i < m_tryCount; ++i) {
-        if (!m_IsHit()) {
+        if (!IsHit()) {
             continue;
         }
         // The table reader refuses groups that could come up empty; a null here would only
         // reach the code that grants the items.
-        if (const DropItemData* item = GetDropItemData()) {
+        if (const DropItem* item = PickItem()) {
             won.push_back(item);
         }
     }
     return won;
 }
 
-const DropItemData* RandomGroup::GetDropItemData() const {
-    if (m_randomList.size() == 1) {
-        return &m_randomList.front();
+const DropItem* RandomGroup::PickItem() const {
+    if (m_items.size() == 1) {
+        return &m_items.front();
     }
     int total = 0;
-    for (const DropItemData& item : m_randomList) {
+    for (const DropItem& item : m_items) {
         total += item.m_weight;
     }
     const int draw = engine::Random::Instance().Range(0, total);
     int runningSum = 0;
-    for (const DropItemData& item : m_randomList) {
+    for (const DropItem& item : m_items) {
         runningSum += item.m_weight;
         if (draw < runningSum) {
             return &item;

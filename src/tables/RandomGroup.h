@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tables/DropItemData.h"
+#include "tables/DropItem.h"
 
 namespace hexmerge {
 
@@ -11,21 +11,21 @@ namespace hexmerge {
 // group, picked by weight.
 class RandomGroup {
 public:
-    RandomGroup(float probabily, int times, std::vector<DropItemData> randomList);
+    RandomGroup(float probability, int times, std::vector<DropItem> randomList);
 
-    float m_probabily;  // hit chance per try; 0 never hits, above 1 always hits
-    std::vector<DropItemData> m_randomList;
+    float m_probability;  // hit chance per try; 0 never hits, above 1 always hits
+    std::vector<DropItem> m_items;
 
     int m_times() const { return m_tryCount; }
     // Fewer than one try makes no sense for a group, so anything below 1 means one try.
     void m_times(int value);
 
     // One try.
-    bool m_IsHit() const;
-    // The items won by all tries, in try order; the elements point into m_randomList.
-    std::vector<const DropItemData*> GetDropItemDataList() const;
+    bool IsHit() const;
+    // The items won by all tries, in try order; the elements point into m_items.
+    std::vector<const DropItem*> RollItems() const;
     // One weighted pick; null when the group has nothing to give.
-    const DropItemData* GetDropItemData() const;
+    const DropItem* PickItem() const;
 
 private:
     std::int32_t m_tryCount = 1;

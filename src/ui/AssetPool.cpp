@@ -30,23 +30,23 @@ AssetPool& AssetPool::Instance() {
 }
 
 void AssetPool::Reset() {
-    s_pieceIcoSpriteDic.clear();
-    s_pieceBackGroundSpriteDic.clear();
-    s_buffIcoSpriteDic.clear();
+    s_pieceIconSprites.clear();
+    s_pieceBackgroundSprites.clear();
+    s_buffIconSprites.clear();
 }
 
-const engine::Sprite* AssetPool::GetPieceIco(const PieceData& pieceData) {
-    return CachedSprite(s_pieceIcoSpriteDic[pieceData.m_type], pieceData.m_lv,
-                        [&] { return kIconRoot + pieceData.m_ico; });
+const engine::Sprite* AssetPool::GetPieceIcon(const PieceData& pieceData) {
+    return CachedSprite(s_pieceIconSprites[pieceData.m_type], pieceData.m_level,
+                        [&] { return kIconRoot + pieceData.m_icon; });
 }
 
-const engine::Sprite* AssetPool::GetPieceBackGround(const PieceData& pieceData) {
-    return CachedSprite(s_pieceBackGroundSpriteDic, pieceData.m_backGround,
-                        [&] { return kBackGroundRoot + pieceData.m_backGround; });
+const engine::Sprite* AssetPool::GetPieceBackground(const PieceData& pieceData) {
+    return CachedSprite(s_pieceBackgroundSprites, pieceData.m_background,
+                        [&] { return kBackGroundRoot + pieceData.m_background; });
 }
 
-const engine::Sprite* AssetPool::GetBuffIco(const std::string& icoName) {
-    return CachedSprite(s_buffIcoSpriteDic, icoName, [&] { return kBuffIconRoot + icoName; });
+const engine::Sprite* AssetPool::GetBuffIcon(const std::string& iconName) {
+    return CachedSprite(s_buffIconSprites, iconName, [&] { return kBuffIconRoot + iconName; });
 }
 
 }  // namespace hexmerge

@@ -21,17 +21,17 @@ public:
     // Forgets every cached sprite (between test cases; the resource cache must go with it).
     static void Reset();
 
-    const engine::Sprite* GetPieceIco(const PieceData& pieceData);
-    const engine::Sprite* GetPieceBackGround(const PieceData& pieceData);
-    const engine::Sprite* GetBuffIco(const std::string& icoName);
+    const engine::Sprite* GetPieceIcon(const PieceData& pieceData);
+    const engine::Sprite* GetPieceBackground(const PieceData& pieceData);
+    const engine::Sprite* GetBuffIcon(const std::string& iconName);
 
 private:
     AssetPool() = default;
 
     // Kind and level identify a piece row, so icons are kept by them rather than by path.
-    inline static std::map<PieceType, std::map<int, const engine::Sprite*>> s_pieceIcoSpriteDic;
-    inline static std::map<std::string, const engine::Sprite*> s_pieceBackGroundSpriteDic;
-    inline static std::map<std::string, const engine::Sprite*> s_buffIcoSpriteDic;
+    inline static std::map<PieceType, std::map<int, const engine::Sprite*>> s_pieceIconSprites;
+    inline static std::map<std::string, const engine::Sprite*> s_pieceBackgroundSprites;
+    inline static std::map<std::string, const engine::Sprite*> s_buffIconSprites;
 };
 
 }  // namespace hexmerge

@@ -5,10 +5,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "ui/MoveToPos_AddSpeed.h"
-#include "ui/MoveToPos_Uniform.h"
-#include "ui/ScaleChange.h"
-#include "ui/UI.h"
+#include "ui/AcceleratingMove.h"
+#include "ui/MainScreen.h"
+#include "ui/ScaleTween.h"
+#include "ui/UniformMove.h"
 
 namespace hexmerge {
 namespace {
@@ -29,24 +29,24 @@ public:
 };
 }  // namespace
 
-void DropAnimation::Play(const engine::Sprite* icoSp, engine::Vec3 startPos, engine::Vec3 targetPos,
+void DropAnimation::Play(const engine::Sprite* icon, engine::Vec3 startPos, engine::Vec3 targetPos,
                          CompleteCallback completeCallback) {
-    engine::Image* image = PrepareImage(icoSp);
+    engine::Image* image = PrepareImage(icon);
     PlayAnimation(&image->gameObject(), startPos, targetPos, std::move(completeCallback));
 }
 
-void DropAnimation::Play_AddSpeed(const engine::Sprite* icoSp, engine::Vec3 startPos,
-                                  engine::Vec3 targetPos, CompleteCallback completeCallback) {
-    engine::Image* image = PrepareImage(icoSp);
-    PlayAnimation_AddSpeed(&image->gameObject(), startPos, targetPos, std::move(completeCallback));
+void DropAnimation::FlyIcon(const engine::Sprite* icon, engine::Vec3 startPos,
+                            engine::Vec3 targetPos, CompleteCallback completeCallback) {
+    engine::Image* image = PrepareImage(icon);
+    FlyObject(&image->gameObject(), startPos, targetPos, std::move(completeCallback));
 }
 
-engine::Image* DropAnimation::PrepareImage(const engine::Sprite* icoSp) {
+engine::Image* DropAnimation::PrepareImage(const engine::Sprite* icon) {
     if (m_dropAnimationHome == nullptr) {
         Init();
     }
     engine::Image* image = GetFreeImage();
-    image->sprite = icoSp;
+    image->sprite = icon;
     image->SetNativeSize();
     return image;
 }
@@ -56,21 +56,20 @@ void DropAnimation::PlayAnimation(engine::GameObject* transform, engine::Vec3 st
     PlaySequence(
         transform, startPos,
         [transform, targetPos](std::function<void()> arrived) {
-            MoveToPos_Uniform::MoveOne(
+            UniformMove::MoveOne(
                 transform, transform->worldPosition(), targetPos,
                 [arrived = std::move(arrived)](engine::GameObject*) { arrived(); });
         },
         std::move(completeCallback));
 }
 
-void DropAnimation::PlayAnimation_AddSpeed(engine::GameObject* transform, engine::Vec3 startPos,
-                                           engine::Vec3 targetPos,
-                                           CompleteCallback completeCallback) {
+void DropAnimation::FlyObject(engine::GameObject* transform, engine::Vec3 startPos,
+                              engine::Vec3 targetPos, CompleteCallback completeCallback) {
     PlaySequence(
         transform, startPos,
         [transform, targetPos](std::function<void()> arrived) {
-            MoveToPos_AddSpeed::MoveOne(transform, targetPos, kAddSpeedFlightSpeed,
-                                        std::move(arrived));
+            AcceleratingMove::MoveOne(transform, targetPos, kAddSpeedFlightSpeed,
+                                      std::move(arrived));
         },
         std::move(completeCallback));
 }
@@ -79,9 +78,9 @@ void DropAnimation::PlaySequence(engine::GameObject* transform, engine::Vec3 sta
                                  std::function<void(std::function<void()>)> fly,
                                  CompleteCallback completeCallback) {
     transform->SetWorldPosition(startPos);
-    ScaleChange::ChangeOne(transform, 0, 1, [transform, fly, completeCallback] {
+    ScaleTween::ChangeOne(transform, 0, 1, [transform, fly, completeCallback] {
         fly([transform, completeCallback] {
-            ScaleChange::ChangeOne(transform, 1, 0, [transform, completeCallback] {
+            ScaleTween::ChangeOne(transform, 1, 0, [transform, completeCallback] {
                 transform->SetActive(false);
                 if (completeCallback) {
                     completeCallback();
@@ -92,7 +91,8 @@ void DropAnimation::PlaySequence(engine::GameObject* transform, engine::Vec3 sta
 }
 
 void DropAnimation::Init() {
-    engine::GameObject* screen = UI::Instance != nullptr ? &UI::Instance->gameObject() : nullptr;
+    engine::GameObject* screen =
+        MainScreen::Instance != nullptr ? &MainScreen::Instance->gameObject() : nullptr;
     m_dropAnimationHome = engine::GameObject::Create("DropAnimationHome", screen);
     m_dropAnimationHome->SetLocalPosition({0, 0, 0});
     m_dropAnimationHome->SetLocalScale(1);

@@ -24,22 +24,22 @@ public:
     static inline std::vector<engine::Image*> m_imageList;
 
     // Flies at a constant distance per frame; the callback runs once the icon has vanished.
-    static void Play(const engine::Sprite* icoSp, engine::Vec3 startPos, engine::Vec3 targetPos,
+    static void Play(const engine::Sprite* icon, engine::Vec3 startPos, engine::Vec3 targetPos,
                      CompleteCallback completeCallback);
     // Flies fast at first and slows down near the target.
-    static void Play_AddSpeed(const engine::Sprite* icoSp, engine::Vec3 startPos,
-                              engine::Vec3 targetPos, CompleteCallback completeCallback);
+    static void FlyIcon(const engine::Sprite* icon, engine::Vec3 startPos, engine::Vec3 targetPos,
+                        CompleteCallback completeCallback);
 
     static void PlayAnimation(engine::GameObject* transform, engine::Vec3 startPos,
                               engine::Vec3 targetPos, CompleteCallback completeCallback);
-    static void PlayAnimation_AddSpeed(engine::GameObject* transform, engine::Vec3 startPos,
-                                       engine::Vec3 targetPos, CompleteCallback completeCallback);
+    static void FlyObject(engine::GameObject* transform, engine::Vec3 startPos,
+                          engine::Vec3 targetPos, CompleteCallback completeCallback);
 
     static void Init();
     static engine::Image* GetFreeImage();
 
 private:
-    static engine::Image* PrepareImage(const engine::Sprite* icoSp);
+    static engine::Image* PrepareImage(const engine::Sprite* icon);
     // Stages 1 and 4 of both flights; `fly` is stage 2 and calls its argument on arrival.
     static void PlaySequence(engine::GameObject* transform, engine::Vec3 startPos,
                              std::function<void(std::function<void()>)> fly,

@@ -2,19 +2,19 @@
 
 #include <utility>
 
-#include "ui/CoroutineDriver.h"
+#include "ui/RoutineHost.h"
 
 namespace hexmerge {
 
 void ListTween::Start(int itemCount, StartItems startItems, CompleteCallback callback) {
-    CoroutineDriver::Instance()->StartRoutine(
+    RoutineHost::Instance()->StartRoutine(
         Run(itemCount, std::move(startItems), std::move(callback)));
 }
 
 engine::Routine ListTween::Run(int itemCount, StartItems startItems, CompleteCallback callback) {
     auto progress = std::make_shared<ListProgress>();
-    progress->m_listTotalNum = itemCount;
-    progress->m_listCompleteNum = 0;
+    progress->m_listTotal = itemCount;
+    progress->m_listDone = 0;
     // Items already at their target arrive inside this call, so an empty or settled list
     // completes within the caller's call.
     startItems(progress);

@@ -10,11 +10,11 @@ namespace hexmerge {
 // How far one list move has come. Each list move owns its own pair, so list moves of the same
 // tween class may overlap without disturbing each other's completion.
 struct ListProgress {
-    int m_listTotalNum = 0;
-    int m_listCompleteNum = 0;
+    int m_listTotal = 0;
+    int m_listDone = 0;
 
-    bool AllArrived() const { return m_listCompleteNum == m_listTotalNum; }
-    void ItemArrived() { ++m_listCompleteNum; }
+    bool AllArrived() const { return m_listDone == m_listTotal; }
+    void ItemArrived() { ++m_listDone; }
 };
 
 // The list routine shared by the list variants of the proportional move and the scale change:

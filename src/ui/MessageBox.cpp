@@ -12,11 +12,11 @@ void MessageBox::ShowMessage1(const std::string& content, OkCallback Callback,
                               const std::string& okButtonText) {
     Callback_YesOrNo = nullptr;
     Callback_OK = std::move(Callback);
-    m_yes_btn->gameObject().SetActive(false);
-    m_no_btn->gameObject().SetActive(false);
-    m_ok_btn->gameObject().SetActive(true);
+    m_yesButton->gameObject().SetActive(false);
+    m_noButton->gameObject().SetActive(false);
+    m_okButton->gameObject().SetActive(true);
     gameObject().SetActive(true);
-    WidgetFactory::LabelOf(m_ok_btn)->text = okButtonText;
+    WidgetFactory::LabelOf(m_okButton)->text = okButtonText;
     m_content->text = content;
 }
 
@@ -24,26 +24,26 @@ void MessageBox::ShowMessage2(const std::string& content, YesOrNoCallback Callba
                               const std::string& yesButtonText, const std::string& noButtonText) {
     Callback_YesOrNo = std::move(Callback);
     Callback_OK = nullptr;
-    m_yes_btn->gameObject().SetActive(true);
-    m_no_btn->gameObject().SetActive(true);
-    m_ok_btn->gameObject().SetActive(false);
+    m_yesButton->gameObject().SetActive(true);
+    m_noButton->gameObject().SetActive(true);
+    m_okButton->gameObject().SetActive(false);
     gameObject().SetActive(true);
-    WidgetFactory::LabelOf(m_yes_btn)->text = yesButtonText;
-    WidgetFactory::LabelOf(m_no_btn)->text = noButtonText;
+    WidgetFactory::LabelOf(m_yesButton)->text = yesButtonText;
+    WidgetFactory::LabelOf(m_noButton)->text = noButtonText;
     m_content->text = content;
 }
 
 void MessageBox::RemapReferences(const engine::CloneMap& map) {
     m_content = map.Map(m_content);
-    m_yes_btn = map.Map(m_yes_btn);
-    m_no_btn = map.Map(m_no_btn);
-    m_ok_btn = map.Map(m_ok_btn);
+    m_yesButton = map.Map(m_yesButton);
+    m_noButton = map.Map(m_noButton);
+    m_okButton = map.Map(m_okButton);
 }
 
 void MessageBox::Awake() {
-    m_yes_btn->onClick.Add([this] { OnYesOrNo(true); });
-    m_no_btn->onClick.Add([this] { OnYesOrNo(false); });
-    m_ok_btn->onClick.Add([this] { OnOk(); });
+    m_yesButton->onClick.Add([this] { OnYesOrNo(true); });
+    m_noButton->onClick.Add([this] { OnYesOrNo(false); });
+    m_okButton->onClick.Add([this] { OnOk(); });
 }
 
 // The callback is taken out before it runs: it may open the next message, which replaces it.
@@ -81,12 +81,12 @@ MessageBox* BuildMessageBox(engine::GameObject* parent) {
     auto* box = root->AddComponent<MessageBox>();
     box->m_content = WidgetFactory::AddText(frame, "Content", kContentAt, kContentSize,
                                             WidgetStyle::kBodyFontSize, WidgetStyle::kInkColor);
-    box->m_yes_btn = WidgetFactory::AddButton(frame, "Yes_btn", {-kPairOffset, kButtonRow},
-                                              kButtonSize, WidgetStyle::kConfirmColor, 0);
-    box->m_no_btn = WidgetFactory::AddButton(frame, "No_btn", {kPairOffset, kButtonRow},
-                                             kButtonSize, WidgetStyle::kDeclineColor, 0);
-    box->m_ok_btn = WidgetFactory::AddButton(frame, "Ok_btn", {0, kButtonRow}, kButtonSize,
-                                             WidgetStyle::kNeutralColor, 0);
+    box->m_yesButton = WidgetFactory::AddButton(frame, "Yes_btn", {-kPairOffset, kButtonRow},
+                                                kButtonSize, WidgetStyle::kConfirmColor, 0);
+    box->m_noButton = WidgetFactory::AddButton(frame, "No_btn", {kPairOffset, kButtonRow},
+                                               kButtonSize, WidgetStyle::kDeclineColor, 0);
+    box->m_okButton = WidgetFactory::AddButton(frame, "Ok_btn", {0, kButtonRow}, kButtonSize,
+                                               WidgetStyle::kNeutralColor, 0);
     return box;
 }
 

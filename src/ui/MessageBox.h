@@ -24,9 +24,9 @@ public:
 
     engine::Text* m_content = nullptr;
     // Each button has a child "Text" holding its label.
-    engine::Button* m_yes_btn = nullptr;
-    engine::Button* m_no_btn = nullptr;
-    engine::Button* m_ok_btn = nullptr;
+    engine::Button* m_yesButton = nullptr;
+    engine::Button* m_noButton = nullptr;
+    engine::Button* m_okButton = nullptr;
 
     YesOrNoCallback Callback_YesOrNo;
     OkCallback Callback_OK;

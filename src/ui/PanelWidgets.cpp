@@ -4,7 +4,7 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
-#include "tables/Data_Language.h"
+#include "tables/Texts.h"
 
 namespace hexmerge {
 namespace {
@@ -27,7 +27,7 @@ engine::Image* AddSpriteImage(engine::GameObject* object, const char* sprite, en
 }  // namespace
 
 void PanelLabels::Fill() const {
-    const Data_Language& language = Data_Language::Instance();
+    const Texts& language = Texts::Instance();
     for (const auto& [text, id] : m_labels) {
         text->text = language.GetContent(id);
     }

@@ -25,12 +25,12 @@ struct PanelActions {
 
 // Text ids of the panels' fixed labels.
 namespace panel_text {
-inline constexpr int kStatisTitle = 701;
+inline constexpr int kEndOfGameTitle = 701;
 inline constexpr int kScoreLabel = 702;
 inline constexpr int kStepLabel = 703;
 inline constexpr int kEvolutionLabel = 704;
 inline constexpr int kRestartButton = 705;
-inline constexpr int kTextStatisTitle = 707;
+inline constexpr int kStatisticsTitle = 707;
 inline constexpr int kWeightTitle = 708;
 }  // namespace panel_text
 

@@ -4,7 +4,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "ui/LanguageText.h"
+#include "ui/TranslatedText.h"
 
 namespace hexmerge {
 namespace {
@@ -63,7 +63,7 @@ engine::Button* WidgetFactory::AddButton(engine::GameObject* parent, const char*
     auto* outline = label->gameObject().AddComponent<engine::Outline>();
     outline->color = kLabelOutline;
     if (languageId > 0) {
-        label->gameObject().AddComponent<LanguageText>(languageId);
+        label->gameObject().AddComponent<TranslatedText>(languageId);
     }
     return button;
 }

@@ -40,8 +40,8 @@ TEST_F(AudioManagerTest, SwitchesReadOnWhenAbsentOrPositive) {
                 Prefs().SetInt(key, *c.stored);
             }
             const bool on = std::string(key) == AudioManager::kMusicSwitchKey
-                                ? Manager().m_MusicSwitch()
-                                : Manager().m_SoundSwitch();
+                                ? Manager().MusicSwitch()
+                                : Manager().SoundSwitch();
             EXPECT_EQ(on, c.readsOn) << key << " stored " << c.stored.value_or(-99);
         }
     }
@@ -52,9 +52,9 @@ TEST_F(AudioManagerTest, OneManagerLivesOnItsOwnSceneObjectUntilTheSceneGoes) {
     EXPECT_EQ(AudioManager::Instance(), first);
     EXPECT_EQ(first->gameObject().name(), "AudioManager");
     EXPECT_EQ(first->gameObject().parent(), nullptr);
-    EXPECT_TRUE(first->m_musicAudioSource->loop());
-    EXPECT_FALSE(first->m_soundAudioSource->loop());
-    EXPECT_FALSE(first->m_musicAudioSource->isPlaying()) << "nothing plays by itself";
+    EXPECT_TRUE(first->m_musicPlayer->loop());
+    EXPECT_FALSE(first->m_soundPlayer->loop());
+    EXPECT_FALSE(first->m_musicPlayer->isPlaying()) << "nothing plays by itself";
 
     engine::Scene::Reset();
     EXPECT_EQ(AudioManager::_instance, nullptr);
@@ -62,49 +62,49 @@ TEST_F(AudioManagerTest, OneManagerLivesOnItsOwnSceneObjectUntilTheSceneGoes) {
 }
 
 TEST_F(AudioManagerTest, MusicLoopsOnItsOwnPlayerAndSoundsShareTheOther) {
-    Manager().PlayBGM("Sound/BGM");
+    Manager().PlayMusic("Sound/BGM");
     Manager().PlayUISound("Sound/Btn_default");
     Manager().PlayEffectSound("Sound/Eff_hecheng");
 
     EXPECT_EQ(MusicEvents(), (Lines{"play Sound/BGM loop"}));
     EXPECT_EQ(SoundEvents(), (Lines{"play Sound/Btn_default once", "play Sound/Eff_hecheng once"}));
-    ASSERT_NE(Manager().m_musicAudioSource->playingClip(), nullptr);
-    EXPECT_EQ(Manager().m_musicAudioSource->playingClip()->path, "Sound/BGM");
-    ASSERT_NE(Manager().m_soundAudioSource->playingClip(), nullptr);
-    EXPECT_EQ(Manager().m_soundAudioSource->playingClip()->path, "Sound/Eff_hecheng")
+    ASSERT_NE(Manager().m_musicPlayer->playingClip(), nullptr);
+    EXPECT_EQ(Manager().m_musicPlayer->playingClip()->path, "Sound/BGM");
+    ASSERT_NE(Manager().m_soundPlayer->playingClip(), nullptr);
+    EXPECT_EQ(Manager().m_soundPlayer->playingClip()->path, "Sound/Eff_hecheng")
         << "the newer sound replaces the one still playing";
 }
 
 TEST_F(AudioManagerTest, MusicOffKeepsTheClipAndSwitchingOnPlaysItFromTheStart) {
     Prefs().SetInt(AudioManager::kMusicSwitchKey, 0);
-    Manager().PlayBGM("Sound/BGM");
+    Manager().PlayMusic("Sound/BGM");
     EXPECT_TRUE(MusicEvents().empty());
-    ASSERT_NE(Manager().m_musicAudioSource->clip(), nullptr);
-    EXPECT_EQ(Manager().m_musicAudioSource->clip()->path, "Sound/BGM");
+    ASSERT_NE(Manager().m_musicPlayer->clip(), nullptr);
+    EXPECT_EQ(Manager().m_musicPlayer->clip()->path, "Sound/BGM");
 
-    Manager().m_MusicSwitch(true);
+    Manager().SetMusicSwitch(true);
     EXPECT_EQ(Prefs().GetInt(AudioManager::kMusicSwitchKey), 1);
-    EXPECT_TRUE(Manager().m_musicAudioSource->isPlaying());
+    EXPECT_TRUE(Manager().m_musicPlayer->isPlaying());
 
-    Manager().m_MusicSwitch(false);
+    Manager().SetMusicSwitch(false);
     EXPECT_EQ(Prefs().GetInt(AudioManager::kMusicSwitchKey, -1), 0);
-    EXPECT_FALSE(Manager().m_musicAudioSource->isPlaying());
+    EXPECT_FALSE(Manager().m_musicPlayer->isPlaying());
     EXPECT_EQ(MusicEvents(), (Lines{"play Sound/BGM loop", "stop"}));
 }
 
 TEST_F(AudioManagerTest, SoundOffLoadsNothingPlaysNothingAndStopsWhatPlays) {
     Manager().PlayEffectSound("Sound/Eff_fangxia");
-    Manager().m_SoundSwitch(false);
+    Manager().SetSoundSwitch(false);
     EXPECT_EQ(Prefs().GetInt(AudioManager::kSoundSwitchKey, -1), 0);
-    EXPECT_FALSE(Manager().m_soundAudioSource->isPlaying());
+    EXPECT_FALSE(Manager().m_soundPlayer->isPlaying());
 
     Manager().PlayUISound("Sound/Btn_default");
     Manager().PlayEffectSound("Sound/Eff_hecheng");
-    EXPECT_EQ(Manager().m_audioPool.m_audioPoolDic.count(AudioType::UI), 0u);
-    EXPECT_EQ(Manager().m_audioPool.m_audioPoolDic[AudioType::EFFECT].count("Sound/Eff_hecheng"),
+    EXPECT_EQ(Manager().m_audioPool.m_poolsByKind.count(AudioType::MainScreen), 0u);
+    EXPECT_EQ(Manager().m_audioPool.m_poolsByKind[AudioType::EFFECT].count("Sound/Eff_hecheng"),
               0u);
 
-    Manager().m_SoundSwitch(true);
+    Manager().SetSoundSwitch(true);
     EXPECT_EQ(Prefs().GetInt(AudioManager::kSoundSwitchKey), 1);
     EXPECT_EQ(SoundEvents(), (Lines{"play Sound/Eff_fangxia once", "stop"}))
         << "switching sound on plays nothing by itself";
@@ -121,13 +121,13 @@ TEST_F(AudioManagerTest, AMissingSoundIsSilentAndNeverLookedUpAgain) {
     std::ofstream(root / "Sound/Late.wav") << "RIFF";
     engine::Resources::Instance().ClearCache();
     EXPECT_EQ(pool.GetAudioClip(AudioType::EFFECT, "Sound/Late"), nullptr) << "cached as empty";
-    const engine::AudioClip* asUi = pool.LoadAudioClip(AudioType::UI, "Sound/Late");
+    const engine::AudioClip* asUi = pool.LoadAudioClip(AudioType::MainScreen, "Sound/Late");
     ASSERT_NE(asUi, nullptr) << "each kind has a cache of its own";
     EXPECT_EQ(asUi->path, "Sound/Late");
 
     Manager().PlayEffectSound("Sound/Nowhere");
     EXPECT_EQ(SoundEvents(), (Lines{"play <none> once"}));
-    EXPECT_FALSE(Manager().m_soundAudioSource->isPlaying());
+    EXPECT_FALSE(Manager().m_soundPlayer->isPlaying());
 }
 
 TEST_F(AudioManagerTest, AsyncLoadingNeitherLoadsNorCallsBack) {
@@ -136,7 +136,7 @@ TEST_F(AudioManagerTest, AsyncLoadingNeitherLoadsNorCallsBack) {
     pool.LoadAudioClipAsync(AudioType::BGM, "Sound/BGM",
                             [&called](const engine::AudioClip*) { called = true; });
     EXPECT_FALSE(called);
-    EXPECT_TRUE(pool.m_audioPoolDic.empty());
+    EXPECT_TRUE(pool.m_poolsByKind.empty());
 }
 
 TEST_F(AudioManagerTest, ButtonSoundClicksOnEveryTapOfItsButton) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rules/RulesFixture.h"
-#include "state/Data_Statis.h"
+#include "state/PlayStatistics.h"
 
 namespace hexmerge {
 namespace {
@@ -37,8 +37,8 @@ protected:
 
     // With nothing queued the merge check goes straight on to the creature pass.
     void RunCreaturePass() {
-        ASSERT_TRUE(Logic().m_wantFitCheckerList.empty());
-        Logic().FitCheck();
+        ASSERT_TRUE(Logic().m_mergeQueue.empty());
+        Logic().ResolveMerges();
     }
 
     int CreatureCount() const {
@@ -81,12 +81,12 @@ TEST_P(DeathTest, EnclosedCreaturesBecomeTombs) {
 
     EXPECT_EQ(TagsHolding(kTomb1), c.tombs);
     EXPECT_EQ(CreatureCount(), c.survivors);
-    EXPECT_EQ(Logic().m_stepNum, 2);
-    Data_Statis::CountList expectedEvolution;
+    EXPECT_EQ(Logic().m_turnNumber, 2);
+    PlayStatistics::CountList expectedEvolution;
     if (!c.tombs.empty()) {
         expectedEvolution.emplace_back(kTomb1, static_cast<int>(c.tombs.size()));
     }
-    EXPECT_EQ(Data_Statis::Instance().GetEvolutionPieceDic(), expectedEvolution);
+    EXPECT_EQ(PlayStatistics::Instance().PiecesMade(), expectedEvolution);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,20 +109,20 @@ TEST_F(CreatureMoveTest, TombsMadeInOnePassAreMergedLikePlacedPieces) {
     EXPECT_EQ(IdAt(21), 0);
     EXPECT_EQ(IdAt(22), 0);
     EXPECT_EQ(Store().m_score, 20 + 60);
-    EXPECT_EQ(Logic().m_stepNum, 2);
-    EXPECT_EQ(Data_Statis::Instance().GetEvolutionPieceDic(),
-              (Data_Statis::CountList{{kTomb1, 3}, {402, 1}}));
+    EXPECT_EQ(Logic().m_turnNumber, 2);
+    EXPECT_EQ(PlayStatistics::Instance().PiecesMade(),
+              (PlayStatistics::CountList{{kTomb1, 3}, {402, 1}}));
 }
 
 // The dying cells take their tombs' stamps most recent creature first.
 TEST_F(CreatureMoveTest, TombsTakeStampsInOrderOfTheCreaturesStamps) {
     Lay({{20, kAnimal, 3}, {25, kAnimal, 8}, {31, kAnimal, 0}}, {});
-    Logic().m_dataIndex = 40;
+    Logic().m_placementStamp = 40;
     RunCreaturePass();
     ASSERT_TRUE(RunUntilSettled());
-    EXPECT_EQ(Cell(25).m_dataIndex, 40);
-    EXPECT_EQ(Cell(20).m_dataIndex, 41);
-    EXPECT_EQ(Cell(31).m_dataIndex, 42);
+    EXPECT_EQ(Cell(25).m_placementStamp, 40);
+    EXPECT_EQ(Cell(20).m_placementStamp, 41);
+    EXPECT_EQ(Cell(31).m_placementStamp, 42);
 }
 
 // Survivors wait while the dead turn into tombs, and move in the pass after the tombs' check.
@@ -140,7 +140,7 @@ TEST_F(CreatureMoveTest, APassWithDeathsMovesNothing) {
     EXPECT_EQ(TagsHolding(kAnimal).size(), 1u);
     const int movedTo = TagsHolding(kAnimal).front();
     EXPECT_TRUE(movedTo == 15 || movedTo == 30 || movedTo == 32) << movedTo;
-    EXPECT_EQ(Logic().m_stepNum, 2) << "one turn, two passes";
+    EXPECT_EQ(Logic().m_turnNumber, 2) << "one turn, two passes";
 }
 
 struct MoveCase {
@@ -175,12 +175,12 @@ TEST_P(MoveOrderTest, CreaturesMoveMostRecentFirstOnTheCellsLeftToThem) {
 
     for (const Placed& p : c.after) {
         EXPECT_EQ(IdAt(p.tag), p.id) << "cell " << p.tag;
-        EXPECT_EQ(Cell(p.tag).m_dataIndex, p.stamp) << "cell " << p.tag;
+        EXPECT_EQ(Cell(p.tag).m_placementStamp, p.stamp) << "cell " << p.tag;
     }
     for (int tag : c.emptiedCells) {
         EXPECT_EQ(IdAt(tag), 0) << "cell " << tag;
     }
-    EXPECT_EQ(Logic().m_stepNum, 2);
+    EXPECT_EQ(Logic().m_turnNumber, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,15 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreatureMoveTest, ACreatureWalksOneCellAndTheLockHoldsUntilItArrives) {
     Put(1, kAnimal, 4);
     RunCreaturePass();
-    EXPECT_FALSE(Logic().m_handleEnable);
+    EXPECT_FALSE(Logic().m_inputEnabled);
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(IdAt(1), 0);
     const std::vector<int> animals = TagsHolding(kAnimal);
     ASSERT_EQ(animals.size(), 1u);
     EXPECT_GE(animals.front(), 2);
     EXPECT_LE(animals.front(), 7);
-    EXPECT_EQ(Cell(animals.front()).m_dataIndex, 0);
-    EXPECT_EQ(Cell(animals.front()).m_Piece()->worldPosition(),
+    EXPECT_EQ(Cell(animals.front()).m_placementStamp, 0);
+    EXPECT_EQ(Cell(animals.front()).PieceView()->worldPosition(),
               Cell(animals.front()).gameObject().worldPosition());
 }
 

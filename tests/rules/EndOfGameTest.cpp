@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "adverts/LookAdvert.h"
+#include "adverts/RewardGate.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "rules/RulesFixture.h"
-#include "state/Data_Statis.h"
-#include "tables/Data_Language.h"
-#include "ui/GuidePanle.h"
+#include "state/PlayStatistics.h"
+#include "tables/Texts.h"
+#include "ui/EndOfGamePanel.h"
+#include "ui/GuidePanel.h"
+#include "ui/MainScreen.h"
 #include "ui/MessageBox.h"
-#include "ui/StatisPanle2.h"
-#include "ui/UI.h"
 
 namespace hexmerge {
 namespace {
@@ -33,18 +33,18 @@ protected:
     void SetUp() override {
         RulesFixture::SetUp();
         CloseFirstRunGuide();
-        Store().SetNewPiece(Piece(kB1));
-        Store().SetSavePiece(nullptr);
+        Store().SetCurrentPiece(Piece(kB1));
+        Store().SetStoredPiece(nullptr);
         SetLibrary(kBombItem, 0);
         SetLibrary(kRefreshItem, 0);
     }
     static void CloseFirstRunGuide() {
-        if (UI::Instance->m_guidePanle != nullptr) {
-            UI::Instance->m_guidePanle->gameObject().SetActive(false);
+        if (MainScreen::Instance->m_guidePanel != nullptr) {
+            MainScreen::Instance->m_guidePanel->gameObject().SetActive(false);
         }
     }
     static void SetLibrary(int id, int count) {
-        Store().AddLibPiece(id, count - Store().GetLibPieceNum(id));
+        Store().AddLibraryItem(id, count - Store().LibraryItemCount(id));
     }
     // A full board of pieces that neither merge, move nor carry a drop.
     void FillBoard() {
@@ -52,23 +52,25 @@ protected:
             Put(tag, kAnimal, tag);
         }
     }
-    static MessageBox& Box() { return *UI::Instance->m_messageBox; }
+    static MessageBox& Box() { return *MainScreen::Instance->m_messageBox; }
     static bool MessageShown() { return Box().gameObject().activeSelf(); }
-    static std::string Text(int id) { return Data_Language::Instance().GetContent(id); }
+    static std::string Text(int id) { return Texts::Instance().GetContent(id); }
     static std::string Label(const engine::Button* button) {
         return button->gameObject().FindChild("Text")->GetComponent<engine::Text>()->text;
     }
     // The labels of the shown buttons in the order yes, no, ok.
     static std::vector<std::string> Buttons() {
         std::vector<std::string> labels;
-        for (const engine::Button* b : {Box().m_yes_btn, Box().m_no_btn, Box().m_ok_btn}) {
+        for (const engine::Button* b : {Box().m_yesButton, Box().m_noButton, Box().m_okButton}) {
             if (b->gameObject().activeSelf()) {
                 labels.push_back(Label(b));
             }
         }
         return labels;
     }
-    static bool EndPanelShown() { return UI::Instance->m_statisPanle2->gameObject().activeSelf(); }
+    static bool EndPanelShown() {
+        return MainScreen::Instance->m_endOfGamePanel->gameObject().activeSelf();
+    }
     int EmptyCells() const {
         int count = 0;
         for (int tag = 1; tag <= 37; ++tag) {
@@ -108,13 +110,13 @@ TEST_P(EndOfGameOrderTest, ShowsWhatCanStillHelp) {
     if (c.dropPieceCell != 0) {
         Put(c.dropPieceCell, kDroppingTomb);
     }
-    Store().SetNewPiece(Piece(c.newPiece));
-    Store().SetSavePiece(c.savePiece != 0 ? Piece(c.savePiece) : nullptr);
+    Store().SetCurrentPiece(Piece(c.newPiece));
+    Store().SetStoredPiece(c.savePiece != 0 ? Piece(c.savePiece) : nullptr);
     SetLibrary(kBombItem, c.bombs);
-    Store().m_buyFiveEmptyChecker = c.rescueUsed;
-    Store().m_buySkillList = c.refilled;
+    Store().m_rescueUsed = c.rescueUsed;
+    Store().m_refilledItems = c.refilled;
 
-    const bool shown = Logic().ShowGameOverTips_notHasEmptyCherker();
+    const bool shown = Logic().OfferHelpOnFullBoard();
 
     EXPECT_EQ(shown, c.expectedText != 0);
     EXPECT_EQ(MessageShown(), c.expectedText != 0);
@@ -145,48 +147,48 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EndOfGameTest, AcceptingTheRescueEmptiesFiveCellsOncePerGame) {
     FillBoard();
     Cell(9).AddBuff(2);
-    const int views = Data_Statis::Instance().m_lookAdvertNum;
-    ASSERT_TRUE(Logic().ShowGameOverTips_notHasEmptyCherker());
-    ASSERT_TRUE(Box().m_yes_btn->Tap());
+    const int views = PlayStatistics::Instance().m_rewardViews;
+    ASSERT_TRUE(Logic().OfferHelpOnFullBoard());
+    ASSERT_TRUE(Box().m_yesButton->Tap());
 
     EXPECT_EQ(EmptyCells(), 5);
-    EXPECT_TRUE(Store().m_buyFiveEmptyChecker);
-    EXPECT_EQ(Data_Statis::Instance().m_lookAdvertNum, views + 1) << "the reward view is counted";
+    EXPECT_TRUE(Store().m_rescueUsed);
+    EXPECT_EQ(PlayStatistics::Instance().m_rewardViews, views + 1) << "the reward view is counted";
     EXPECT_EQ(engine::Preferences::Instance().GetString("Advert").substr(0, 1), "1");
     EXPECT_TRUE(Cell(9).HasBuff(2)) << "buffs stay on emptied cells";
     EXPECT_FALSE(EndPanelShown());
 
     FillBoard();
-    ASSERT_TRUE(Logic().ShowGameOverTips_notHasEmptyCherker());
+    ASSERT_TRUE(Logic().OfferHelpOnFullBoard());
     EXPECT_EQ(Box().m_content->text, Text(6)) << "the rescue is not offered twice";
 }
 
 TEST_F(EndOfGameTest, DecliningEndsTheGameAndRestartingGivesAFreshOne) {
     FillBoard();
-    Store().m_Score(4321);
-    Logic().m_stepNum = 57;
-    ASSERT_TRUE(Logic().ShowGameOverTips_notHasEmptyCherker());
-    ASSERT_TRUE(Box().m_no_btn->Tap());
+    Store().SetScore(4321);
+    Logic().m_turnNumber = 57;
+    ASSERT_TRUE(Logic().OfferHelpOnFullBoard());
+    ASSERT_TRUE(Box().m_noButton->Tap());
     ASSERT_TRUE(EndPanelShown());
 
-    ASSERT_TRUE(UI::Instance->m_statisPanle2->m_restart_btn->Tap());
+    ASSERT_TRUE(MainScreen::Instance->m_endOfGamePanel->m_restartButton->Tap());
     EXPECT_FALSE(EndPanelShown());
     EXPECT_EQ(EmptyCells(), 37);
     EXPECT_EQ(Store().m_score, 0);
-    EXPECT_EQ(Logic().m_stepNum, 1);
-    EXPECT_FALSE(Store().m_buyFiveEmptyChecker);
-    EXPECT_NE(Store().m_newPiece, nullptr);
-    EXPECT_EQ(Store().GetLibPieceNum(kBombItem), 1) << "a fresh library";
-    EXPECT_EQ(Data_Statis::Instance().m_lookAdvertNum, 1) << "the restart's interstitial view";
+    EXPECT_EQ(Logic().m_turnNumber, 1);
+    EXPECT_FALSE(Store().m_rescueUsed);
+    EXPECT_NE(Store().m_currentPiece, nullptr);
+    EXPECT_EQ(Store().LibraryItemCount(kBombItem), 1) << "a fresh library";
+    EXPECT_EQ(PlayStatistics::Instance().m_rewardViews, 1) << "the restart's interstitial view";
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u)
         << "the restart stops the step clock, which stands still until the next start-up";
 }
 
 TEST_F(EndOfGameTest, TheNoStepsCheckStaysQuietWhileTheBudgetIsHeldAtItsMaximum) {
-    EXPECT_FALSE(Logic().ShowGameOverTips_notHasStep());
+    EXPECT_FALSE(Logic().OfferHelpOnNoSteps());
     Store().m_step = 0;  // a budget really used up (a table maximum of 0)
-    EXPECT_TRUE(Logic().ShowGameOverTips_notHasStep());
+    EXPECT_TRUE(Logic().OfferHelpOnNoSteps());
     EXPECT_EQ(Box().m_content->text, Text(1));
     EXPECT_EQ(Buttons(), (std::vector<std::string>{Text(501), Text(502)}));
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rules/RulesFixture.h"
-#include "state/Data_Statis.h"
+#include "state/PlayStatistics.h"
 
 namespace hexmerge {
 namespace {
@@ -51,16 +51,16 @@ TEST_P(MergeCaseTest, TappedPieceMergesItsGroupAndScores) {
     EXPECT_EQ(IdAt(1), c.resultId);
     for (const auto& [tag, id] : c.board) {
         EXPECT_EQ(IdAt(tag), 0) << "cell " << tag << " flew into the merge and is empty";
-        EXPECT_EQ(Cell(tag).m_dataIndex, 0);
+        EXPECT_EQ(Cell(tag).m_placementStamp, 0);
     }
     EXPECT_EQ(Store().m_score, c.score);
     EXPECT_EQ(Cell(1).m_scoreCoefficient, c.centreCoefficient) << "the cell keeps its bonus";
-    EXPECT_TRUE(Logic().m_wantFitCheckerList.empty());
-    EXPECT_EQ(Logic().m_stepNum, 2) << "one turn closed";
-    const Data_Statis& statis = Data_Statis::Instance();
-    EXPECT_EQ(statis.m_fitCheckNum, c.merges);
-    ASSERT_FALSE(statis.GetEvolutionPieceDic().empty());
-    EXPECT_EQ(statis.GetEvolutionPieceDic().back(), std::make_pair(c.resultId, 1));
+    EXPECT_TRUE(Logic().m_mergeQueue.empty());
+    EXPECT_EQ(Logic().m_turnNumber, 2) << "one turn closed";
+    const PlayStatistics& statistics = PlayStatistics::Instance();
+    EXPECT_EQ(statistics.m_mergeCount, c.merges);
+    ASSERT_FALSE(statistics.PiecesMade().empty());
+    EXPECT_EQ(statistics.PiecesMade().back(), std::make_pair(c.resultId, 1));
 }
 
 // Scores: the group members from the third on plus the next level, times the centre's
@@ -108,7 +108,7 @@ TEST_F(MergeTest, PiecesThatCannotMergeNeverStartOneEvenInAGroup) {
         EXPECT_EQ(IdAt(tag), kStone2);
     }
     EXPECT_EQ(Store().m_score, 0);
-    EXPECT_EQ(Logic().m_stepNum, 2);
+    EXPECT_EQ(Logic().m_turnNumber, 2);
 }
 
 TEST_F(MergeTest, TheOtherPiecesFlyOntoTheMergeCellAboveTheRestOfTheBoard) {
@@ -118,12 +118,12 @@ TEST_F(MergeTest, TheOtherPiecesFlyOntoTheMergeCellAboveTheRestOfTheBoard) {
     const engine::Vec3 home = Cell(2).gameObject().worldPosition();
     const float startDistance = (home - centre).Length();
     // Past the appear animation the flight starts.
-    for (int i = 0; i < kFrameBudget && Cell(2).m_Piece()->worldPosition() == home; ++i) {
+    for (int i = 0; i < kFrameBudget && Cell(2).PieceView()->worldPosition() == home; ++i) {
         Frames(1);
     }
     ASSERT_EQ(IdAt(2), kB1) << "the piece is still on its cell while it flies";
-    EXPECT_LT((Cell(2).m_Piece()->worldPosition() - centre).Length(), startDistance);
-    EXPECT_FALSE(Logic().m_handleEnable);
+    EXPECT_LT((Cell(2).PieceView()->worldPosition() - centre).Length(), startDistance);
+    EXPECT_FALSE(Logic().m_inputEnabled);
     int topOther = 0;
     for (int tag = 4; tag <= 37; ++tag) {
         topOther = std::max(topOther, Cell(tag).gameObject().GetSiblingIndex());
@@ -132,7 +132,7 @@ TEST_F(MergeTest, TheOtherPiecesFlyOntoTheMergeCellAboveTheRestOfTheBoard) {
     EXPECT_GT(Cell(3).gameObject().GetSiblingIndex(), topOther);
 
     ASSERT_TRUE(RunUntilSettled());
-    EXPECT_EQ(Cell(2).m_Piece()->worldPosition(), home) << "an emptied cell's view is back home";
+    EXPECT_EQ(Cell(2).PieceView()->worldPosition(), home) << "an emptied cell's view is back home";
 }
 
 // The centre and its lower neighbour arrive together; the third piece waits on the board. The
@@ -140,22 +140,22 @@ TEST_F(MergeTest, TheOtherPiecesFlyOntoTheMergeCellAboveTheRestOfTheBoard) {
 // without being checked.
 TEST_F(MergeTest, AQueuedCellEmptiedByAnEarlierMergeIsSkipped) {
     Put(3, kB1);
-    Logic().SetCheckerListData({&Cell(1), &Cell(2)}, {Piece(kB1), Piece(kB1)}, false);
+    Logic().SetCellPieces({&Cell(1), &Cell(2)}, {Piece(kB1), Piece(kB1)}, false);
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(IdAt(1), kB2);
     EXPECT_EQ(IdAt(2), 0);
     EXPECT_EQ(IdAt(3), 0);
     EXPECT_EQ(Store().m_score, 40);
-    EXPECT_TRUE(Logic().m_wantFitCheckerList.empty());
-    EXPECT_EQ(Logic().m_stepNum, 2);
+    EXPECT_TRUE(Logic().m_mergeQueue.empty());
+    EXPECT_EQ(Logic().m_turnNumber, 2);
 }
 
 TEST_F(MergeTest, TheMergedPieceTakesAFreshStamp) {
     PutAll({2, 3}, kB1);
     TapWith(1, kB1);
     ASSERT_TRUE(RunUntilSettled());
-    EXPECT_EQ(Cell(1).m_dataIndex, 2) << "the tapped piece took 1, its merge result 2";
-    EXPECT_EQ(Logic().m_dataIndex, 3);
+    EXPECT_EQ(Cell(1).m_placementStamp, 2) << "the tapped piece took 1, its merge result 2";
+    EXPECT_EQ(Logic().m_placementStamp, 3);
 }
 
 }  // namespace

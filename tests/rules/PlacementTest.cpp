@@ -7,8 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Widgets.h"
 #include "rules/RulesFixture.h"
-#include "ui/PieceLibIcon.h"
-#include "ui/UI.h"
+#include "ui/ItemBarIcon.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge {
 namespace {
@@ -23,28 +23,29 @@ class PlacementTest : public testing::RulesFixture {
 protected:
     void SetUp() override {
         RulesFixture::SetUp();
-        Store().OnNewCheckerChange.Add([this] { ++m_draws; });
+        Store().OnCurrentPieceChange.Add([this] { ++m_draws; });
     }
     int m_draws = 0;
 };
 
 TEST_F(PlacementTest, ATapPlacesTheCurrentPieceAfterDrawingTheNextOne) {
-    Store().SetNewPiece(Piece(kB1));
+    Store().SetCurrentPiece(Piece(kB1));
     m_draws = 0;
     bool cellWasEmptyAtTheDraw = false;
-    Store().OnNewCheckerChange.Add([&] { cellWasEmptyAtTheDraw = Cell(1).m_pieceData == nullptr; });
+    Store().OnCurrentPieceChange.Add(
+        [&] { cellWasEmptyAtTheDraw = Cell(1).m_pieceData == nullptr; });
 
     Tap(1);
 
     EXPECT_EQ(m_draws, 1);
     EXPECT_TRUE(cellWasEmptyAtTheDraw);
     EXPECT_EQ(IdAt(1), kB1);
-    EXPECT_EQ(Cell(1).m_dataIndex, 1);
-    EXPECT_LT(Cell(1).m_Piece()->localScale(), 0.5f) << "the piece grows from nothing";
-    EXPECT_FALSE(Logic().m_handleEnable);
+    EXPECT_EQ(Cell(1).m_placementStamp, 1);
+    EXPECT_LT(Cell(1).PieceView()->localScale(), 0.5f) << "the piece grows from nothing";
+    EXPECT_FALSE(Logic().m_inputEnabled);
     ASSERT_TRUE(RunUntilSettled());
-    EXPECT_EQ(Cell(1).m_Piece()->localScale(), 1.0f);
-    EXPECT_EQ(Logic().m_stepNum, 2);
+    EXPECT_EQ(Cell(1).PieceView()->localScale(), 1.0f);
+    EXPECT_EQ(Logic().m_turnNumber, 2);
 }
 
 // From the tap to the end of the chain (a merge, its result and a creature's walk) every tap is
@@ -54,11 +55,11 @@ TEST_F(PlacementTest, TapsAreRefusedUntilTheChainHasEnded) {
     Put(31, kAnimal);
     TapWith(1, kB1);
     // Set without its event, so that no redraw of the screen keeps an animation running.
-    Store().m_newPiece = Piece(kB2);
+    Store().m_currentPiece = Piece(kB2);
     Tap(20);
     EXPECT_EQ(IdAt(20), 0) << "a second tap in the same frame";
     int lockedFrames = 0;
-    while (!Logic().m_handleEnable && lockedFrames < kFrameBudget) {
+    while (!Logic().m_inputEnabled && lockedFrames < kFrameBudget) {
         Tap(20);
         EXPECT_EQ(IdAt(20), 0);
         Frames(1);
@@ -68,7 +69,7 @@ TEST_F(PlacementTest, TapsAreRefusedUntilTheChainHasEnded) {
     EXPECT_GT(lockedFrames, 10);
     EXPECT_EQ(IdAt(1), kB2);
     EXPECT_EQ(IdAt(31), 0) << "the animal has walked";
-    EXPECT_EQ(Logic().m_stepNum, 2);
+    EXPECT_EQ(Logic().m_turnNumber, 2);
 
     Tap(20);
     EXPECT_EQ(IdAt(20), kB2);
@@ -81,76 +82,76 @@ TEST_F(PlacementTest, StampsCountUpFromOneInEveryProcess) {
     ASSERT_TRUE(RunUntilSettled());
     TapWith(20, kB2);
     ASSERT_TRUE(RunUntilSettled());
-    Logic().SetCheckerListData({&Cell(30), &Cell(25)}, {Piece(kB1), Piece(kB2)}, true);
+    Logic().SetCellPieces({&Cell(30), &Cell(25)}, {Piece(kB1), Piece(kB2)}, true);
     ASSERT_TRUE(RunUntilSettled());
 
-    EXPECT_EQ(Cell(1).m_dataIndex, 1);
-    EXPECT_EQ(Cell(20).m_dataIndex, 2);
-    EXPECT_EQ(Cell(30).m_dataIndex, 3);
-    EXPECT_EQ(Cell(25).m_dataIndex, 4);
-    EXPECT_EQ(Cell(12).m_dataIndex, 50);
-    EXPECT_EQ(Logic().m_dataIndex, 5);
-    EXPECT_EQ(Logic().m_stepNum, 4);
+    EXPECT_EQ(Cell(1).m_placementStamp, 1);
+    EXPECT_EQ(Cell(20).m_placementStamp, 2);
+    EXPECT_EQ(Cell(30).m_placementStamp, 3);
+    EXPECT_EQ(Cell(25).m_placementStamp, 4);
+    EXPECT_EQ(Cell(12).m_placementStamp, 50);
+    EXPECT_EQ(Logic().m_placementStamp, 5);
+    EXPECT_EQ(Logic().m_turnNumber, 4);
 }
 
 TEST_F(PlacementTest, AReadyPieceGoesDownWithoutSpendingTheCurrentOne) {
-    Store().SetNewPiece(Piece(kB1));
-    Store().m_ReadyPiece(Piece(kB3));
+    Store().SetCurrentPiece(Piece(kB1));
+    Store().SetReadyPiece(Piece(kB3));
     m_draws = 0;
     Tap(1);
     EXPECT_EQ(IdAt(1), kB3);
-    EXPECT_EQ(Store().m_ReadyPiece(), nullptr);
-    EXPECT_EQ(Store().m_newPiece, Piece(kB1));
+    EXPECT_EQ(Store().ReadyPiece(), nullptr);
+    EXPECT_EQ(Store().m_currentPiece, Piece(kB1));
     EXPECT_EQ(m_draws, 0);
     ASSERT_TRUE(RunUntilSettled());
-    EXPECT_EQ(Logic().m_stepNum, 2) << "the placement still ends its turn";
+    EXPECT_EQ(Logic().m_turnNumber, 2) << "the placement still ends its turn";
 }
 
 TEST_F(PlacementTest, AChosenLibraryPieceIsTakenFromTheLibraryInsteadOfADraw) {
     const int seedId = 604;  // an ordinary piece of the item kind
-    Store().SetNewPiece(Piece(kB1));
-    Store().AddLibPiece(seedId, 2);
-    Store().m_libPiece = Piece(seedId);
+    Store().SetCurrentPiece(Piece(kB1));
+    Store().AddLibraryItem(seedId, 2);
+    Store().m_chosenItem = Piece(seedId);
     m_draws = 0;
     Tap(1);
     EXPECT_EQ(IdAt(1), seedId);
-    EXPECT_EQ(Store().GetLibPieceNum(seedId), 1);
-    EXPECT_EQ(Store().m_newPiece, Piece(kB1));
+    EXPECT_EQ(Store().LibraryItemCount(seedId), 1);
+    EXPECT_EQ(Store().m_currentPiece, Piece(kB1));
     EXPECT_EQ(m_draws, 0);
 }
 
 TEST_F(PlacementTest, ALibraryItemCastSpendsOneAndDeselectsWithoutADraw) {
     constexpr int kTrapItem = 605;
-    Store().SetNewPiece(Piece(kB1));
-    Store().AddLibPiece(kTrapItem, 2);
+    Store().SetCurrentPiece(Piece(kB1));
+    Store().AddLibraryItem(kTrapItem, 2);
     ASSERT_TRUE(RunUntilSettled());
     // Selects the trap on the bar.
-    UI::Instance->m_libCheckerList.at(0)->gameObject().GetComponent<engine::Button>()->Tap();
-    ASSERT_EQ(Store().m_libPiece, Piece(kTrapItem));
-    const int held = Store().GetLibPieceNum(kTrapItem);
+    MainScreen::Instance->m_itemIcons.at(0)->gameObject().GetComponent<engine::Button>()->Tap();
+    ASSERT_EQ(Store().m_chosenItem, Piece(kTrapItem));
+    const int held = Store().LibraryItemCount(kTrapItem);
     m_draws = 0;
 
     Tap(5);
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_TRUE(Cell(5).HasBuff(2)) << "the trap lies on the cell";
-    EXPECT_EQ(Store().GetLibPieceNum(kTrapItem), held - 1);
-    EXPECT_EQ(Store().m_libPiece, nullptr);
-    EXPECT_EQ(UI::Instance->m_selectSkill, nullptr);
-    EXPECT_EQ(Store().m_newPiece, Piece(kB1));
+    EXPECT_EQ(Store().LibraryItemCount(kTrapItem), held - 1);
+    EXPECT_EQ(Store().m_chosenItem, nullptr);
+    EXPECT_EQ(MainScreen::Instance->m_selectedItem, nullptr);
+    EXPECT_EQ(Store().m_currentPiece, Piece(kB1));
     EXPECT_EQ(m_draws, 0);
-    EXPECT_EQ(Logic().m_stepNum, 2) << "the cast closes the turn";
+    EXPECT_EQ(Logic().m_turnNumber, 2) << "the cast closes the turn";
 }
 
 TEST_F(PlacementTest, AFailedCastOfTheNewItemKeepsItAndStillClosesTheTurn) {
-    Store().SetNewPiece(Piece(kBomb));  // a bomb over an empty board finds nothing
+    Store().SetCurrentPiece(Piece(kBomb));  // a bomb over an empty board finds nothing
     ASSERT_TRUE(RunUntilSettled());
     m_draws = 0;
     Tap(1);
     ASSERT_TRUE(RunUntilSettled());
-    EXPECT_EQ(Store().m_newPiece, Piece(kBomb));
+    EXPECT_EQ(Store().m_currentPiece, Piece(kBomb));
     EXPECT_EQ(m_draws, 0);
     EXPECT_EQ(IdAt(1), 0);
-    EXPECT_EQ(Logic().m_stepNum, 2);
+    EXPECT_EQ(Logic().m_turnNumber, 2);
 }
 
 struct IdleTapCase {
@@ -174,22 +175,22 @@ TEST_P(IdleTapTest, TheTapChangesNothing) {
     if (c.occupantId != 0) {
         Put(1, c.occupantId, 7);
     }
-    Store().SetNewPiece(Piece(c.newPieceId));
-    Store().m_libPiece = c.libPieceId != 0 ? Piece(c.libPieceId) : nullptr;
-    Store().m_ReadyPiece(c.readyPieceId != 0 ? Piece(c.readyPieceId) : nullptr);
+    Store().SetCurrentPiece(Piece(c.newPieceId));
+    Store().m_chosenItem = c.libPieceId != 0 ? Piece(c.libPieceId) : nullptr;
+    Store().SetReadyPiece(c.readyPieceId != 0 ? Piece(c.readyPieceId) : nullptr);
     ASSERT_TRUE(RunUntilSettled()) << "the screen has shown the pieces";
     m_draws = 0;
 
     Tap(1);
 
     EXPECT_EQ(IdAt(1), c.occupantId);
-    EXPECT_EQ(Cell(1).m_dataIndex, c.occupantId != 0 ? 7 : 0);
-    EXPECT_EQ(Store().m_newPiece, Piece(c.newPieceId));
+    EXPECT_EQ(Cell(1).m_placementStamp, c.occupantId != 0 ? 7 : 0);
+    EXPECT_EQ(Store().m_currentPiece, Piece(c.newPieceId));
     EXPECT_EQ(m_draws, 0);
-    EXPECT_TRUE(Logic().m_handleEnable);
+    EXPECT_TRUE(Logic().m_inputEnabled);
     EXPECT_EQ(engine::RoutineScheduler::BusyCount(), 0u);
-    EXPECT_EQ(Logic().m_dataIndex, 1);
-    EXPECT_EQ(Logic().m_stepNum, 1);
+    EXPECT_EQ(Logic().m_placementStamp, 1);
+    EXPECT_EQ(Logic().m_turnNumber, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,16 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlacementTest, EveryTurnOfARandomGameEndsAndClosesOnce) {
     int turns = 0;
     int lastScore = 0;
-    while (Logic().m_Checkerboard->m_HasEmpeyCherker() && turns < 200) {
-        if (Store().m_newPiece == nullptr || Store().m_newPiece->m_skillId != 0) {
-            Store().SetNewPiece(Piece(kB1));
+    while (Logic().m_board->HasEmptyCell() && turns < 200) {
+        if (Store().m_currentPiece == nullptr || Store().m_currentPiece->m_skillId != 0) {
+            Store().SetCurrentPiece(Piece(kB1));
         }
         std::vector<int> empty = TagsHolding(0);
         Tap(empty[engine::Random::Instance().Range(0, static_cast<int>(empty.size()))]);
         ++turns;
         ASSERT_TRUE(RunUntilSettled()) << "turn " << turns;
-        EXPECT_TRUE(Logic().m_wantFitCheckerList.empty());
-        EXPECT_EQ(Logic().m_stepNum, turns + 1);
+        EXPECT_TRUE(Logic().m_mergeQueue.empty());
+        EXPECT_EQ(Logic().m_turnNumber, turns + 1);
         EXPECT_GE(Store().m_score, lastScore);
         lastScore = Store().m_score;
     }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "board/Checker.h"
-#include "board/Checkerboard.h"
+#include "board/Board.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/routine/Routine.h"
-#include "rules/GameLogic.h"
-#include "state/Data.h"
+#include "rules/RulesController.h"
+#include "state/GameState.h"
 #include "support/GameFixture.h"
 
 namespace hexmerge::testing {
@@ -50,8 +50,8 @@ protected:
         ASSERT_TRUE(RunUntilSettled());
     }
 
-    static Data& Store() { return Data::Instance(); }
-    static const PieceData* Piece(int id) { return Data::Instance().GetPieceData(id); }
+    static GameState& Store() { return GameState::Instance(); }
+    static const PieceData* Piece(int id) { return GameState::Instance().GetPieceData(id); }
 
     void Put(int tag, int id, int stamp = 0) { Cell(tag).SetPiece(Piece(id), stamp); }
     void PutAll(std::initializer_list<int> tags, int id) {
@@ -87,12 +87,12 @@ protected:
     void Tap(int tag) { Cell(tag).OnClick.Fire(&Cell(tag)); }
     // Taps with `id` as the current piece.
     void TapWith(int tag, int id) {
-        Store().SetNewPiece(Piece(id));
+        Store().SetCurrentPiece(Piece(id));
         Tap(tag);
     }
 
     bool Settled() const {
-        return Logic().m_handleEnable && engine::RoutineScheduler::BusyCount() == 0;
+        return Logic().m_inputEnabled && engine::RoutineScheduler::BusyCount() == 0;
     }
     // Runs frames until the rules accept taps again and no animation is in flight.
     [[nodiscard]] bool RunUntilSettled() {

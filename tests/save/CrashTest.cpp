@@ -89,15 +89,15 @@ void ExpectEveryRecordReads(const json& prefs) {
     std::string fault;
     const auto text = [&](const char* key) { return prefs.value(key, std::string()); };
     EXPECT_TRUE(SaveRecords::ParseBaseData(text("BaseData"), &fault)) << fault;
-    EXPECT_TRUE(SaveRecords::ParseNewAndSavePiece(text("NewAndSavePiece"), &fault)) << fault;
+    EXPECT_TRUE(SaveRecords::ParseCurrentAndStored(text("NewAndSavePiece"), &fault)) << fault;
     if (prefs.contains("Checkerboard")) {
-        const auto cells = SaveRecords::ParseCheckerboard(text("Checkerboard"), &fault);
+        const auto cells = SaveRecords::ParseBoard(text("Checkerboard"), &fault);
         ASSERT_TRUE(cells) << fault;
         EXPECT_EQ(cells->size(), 37u);
     }
     EXPECT_TRUE(SaveRecords::ParseAddStepTime(text("AddStepTime"), &fault)) << fault;
     EXPECT_TRUE(SaveRecords::ParseAdvert(text("Advert"), &fault)) << fault;
-    EXPECT_TRUE(SaveRecords::ParseStatis(text("Statis"), &fault)) << fault;
+    EXPECT_TRUE(SaveRecords::ParseStatistics(text("Statis"), &fault)) << fault;
     EXPECT_TRUE(prefs.at("Step").is_number());
     EXPECT_EQ(prefs.at("HasData"), 1);
     EXPECT_EQ(prefs.at("Version"), 1);

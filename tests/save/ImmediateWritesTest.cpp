@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Preferences.h"
-#include "state/Data.h"
-#include "state/Data_Statis.h"
+#include "state/GameState.h"
+#include "state/PlayStatistics.h"
 #include "support/GameFixture.h"
 
 namespace hexmerge {
@@ -18,20 +18,20 @@ protected:
 };
 
 TEST_F(ImmediateWritesTest, EveryCountedStatisticIsSavedAtOnce) {
-    Data_Statis::Instance().FitCheck();
+    PlayStatistics::Instance().CountMerge();
     EXPECT_EQ(Record("Statis").substr(0, 6), "0;0;1;");
-    Data_Statis::Instance().PieceEvolution(401, 3);
+    PlayStatistics::Instance().CountPiecesMade(401, 3);
     EXPECT_NE(Record("Statis").find("401,3"), std::string::npos) << Record("Statis");
     const std::string before = Record("Statis");
-    Data_Statis::Instance().CastSkill(1);  // untracked: nothing changes, nothing is written
+    PlayStatistics::Instance().CountSkillUse(1);  // untracked: nothing changes, nothing is written
     EXPECT_EQ(Record("Statis"), before);
 }
 
 TEST_F(ImmediateWritesTest, AnExchangeSavesBothPieces) {
-    Data& data = Data::Instance();
-    data.SetNewPiece(data.GetPieceData(102));
-    data.SetSavePiece(data.GetPieceData(103));
-    data.ExchangeNewAndSave();
+    GameState& data = GameState::Instance();
+    data.SetCurrentPiece(data.GetPieceData(102));
+    data.SetStoredPiece(data.GetPieceData(103));
+    data.SwapCurrentAndStored();
     EXPECT_EQ(Record("NewAndSavePiece"), "103,102");
 }
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "save/SaveCheckerData.h"
 #include "save/SaveRecords.h"
+#include "save/SavedCell.h"
 
 namespace hexmerge {
 namespace {
 
-enum class Kind { BaseData, NewAndSavePiece, Checkerboard, AddStepTime, Advert, Statis };
+enum class Kind { BaseData, CurrentAndStoredPieces, Board, AddStepTime, Advert, StatisticsRecord };
 
 // Reads `text` as a record of `kind` and writes it again; none when the reader refuses it.
 std::optional<std::string> Reformat(Kind kind, const std::string& text, std::string* fault) {
@@ -19,13 +19,13 @@ std::optional<std::string> Reformat(Kind kind, const std::string& text, std::str
                 return SaveRecords::Format(*r);
             }
             break;
-        case Kind::NewAndSavePiece:
-            if (auto r = SaveRecords::ParseNewAndSavePiece(text, fault)) {
+        case Kind::CurrentAndStoredPieces:
+            if (auto r = SaveRecords::ParseCurrentAndStored(text, fault)) {
                 return SaveRecords::Format(*r);
             }
             break;
-        case Kind::Checkerboard:
-            if (auto r = SaveRecords::ParseCheckerboard(text, fault)) {
+        case Kind::Board:
+            if (auto r = SaveRecords::ParseBoard(text, fault)) {
                 return SaveRecords::Format(*r);
             }
             break;
@@ -39,8 +39,8 @@ std::optional<std::string> Reformat(Kind kind, const std::string& text, std::str
                 return SaveRecords::Format(*r);
             }
             break;
-        case Kind::Statis:
-            if (auto r = SaveRecords::ParseStatis(text, fault)) {
+        case Kind::StatisticsRecord:
+            if (auto r = SaveRecords::ParseStatistics(text, fault)) {
                 return SaveRecords::Format(*r);
             }
             break;
@@ -73,24 +73,23 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"BaseDataLibraryKeepsRecordOrder", Kind::BaseData, "7,3,608,2,605,4",
                       "7,3,608,2,605,4"},
         RoundTripCase{"BaseDataNegativeWatchAsStored", Kind::BaseData, "10,-4", "10,-4"},
-        RoundTripCase{"NewPieceWithoutStoredPiece", Kind::NewAndSavePiece, "203,0", "203,0"},
-        RoundTripCase{"TwoCells", Kind::Checkerboard, "5,101,12,100,1;6,0,0,150",
+        RoundTripCase{"NewPieceWithoutStoredPiece", Kind::CurrentAndStoredPieces, "203,0", "203,0"},
+        RoundTripCase{"TwoCells", Kind::Board, "5,101,12,100,1;6,0,0,150",
                       "5,101,12,100,1;6,0,0,150"},
-        RoundTripCase{"EmptyCellWithTwoBuffs", Kind::Checkerboard, "7,0,0,100,2,3",
-                      "7,0,0,100,2,3"},
+        RoundTripCase{"EmptyCellWithTwoBuffs", Kind::Board, "7,0,0,100,2,3", "7,0,0,100,2,3"},
         RoundTripCase{"AdvertWithRefill", Kind::Advert, "0,607", "0,607"},
         RoundTripCase{"AdvertRescueOnly", Kind::Advert, "1", "1"},
         RoundTripCase{"AdvertTwoRefills", Kind::Advert, "0,606,607", "0,606,607"},
-        RoundTripCase{"StatisOfAPlayedGame", Kind::Statis, "2;15;4;101,9,102,6;102,3,501,1;2,1",
-                      "2;15;4;101,9,102,6;102,3,501,1;2,1"},
-        RoundTripCase{"StatisOfAFreshGame", Kind::Statis, "0;0;0;;;", "0;0;0;;;"},
+        RoundTripCase{"StatisOfAPlayedGame", Kind::StatisticsRecord,
+                      "2;15;4;101,9,102,6;102,3,501,1;2,1", "2;15;4;101,9,102,6;102,3,501,1;2,1"},
+        RoundTripCase{"StatisOfAFreshGame", Kind::StatisticsRecord, "0;0;0;;;", "0;0;0;;;"},
         RoundTripCase{"StepClockStamp", Kind::AddStepTime, "1800000000", "1800000000"},
         RoundTripCase{"StepClockStampBeyond32Bits", Kind::AddStepTime, "-9000000000",
                       "-9000000000"},
         // Readers take white space around a field and a sign; the writers put neither.
         RoundTripCase{"FieldsWithSpacesAndSigns", Kind::BaseData, " 12 ,+3,\t605 , -1",
                       "12,3,605,-1"},
-        RoundTripCase{"CellWithSpaces", Kind::Checkerboard, " 1 , 101 , 2 , 100 ", "1,101,2,100"},
+        RoundTripCase{"CellWithSpaces", Kind::Board, " 1 , 101 , 2 , 100 ", "1,101,2,100"},
         RoundTripCase{"StampWithSpaces", Kind::AddStepTime, " +42 ", "42"}),
     [](const ::testing::TestParamInfo<RoundTripCase>& param) {
         return std::string(param.param.name);
@@ -104,48 +103,49 @@ TEST(SaveRecordsTest, RecordValuesFieldByField) {
     EXPECT_EQ(base->watch, 0);
     EXPECT_EQ(base->library, (SaveRecords::Pairs{{605, 1}, {606, 0}}));
 
-    const auto pieces = SaveRecords::ParseNewAndSavePiece("203,104", &fault);
+    const auto pieces = SaveRecords::ParseCurrentAndStored("203,104", &fault);
     ASSERT_TRUE(pieces) << fault;
     EXPECT_EQ(pieces->newPieceId, 203);
     EXPECT_EQ(pieces->savePieceId, 104);
 
     const auto advert = SaveRecords::ParseAdvert("1,606,607", &fault);
     ASSERT_TRUE(advert) << fault;
-    EXPECT_TRUE(advert->buyFiveEmptyChecker);
+    EXPECT_TRUE(advert->rescueUsed);
     EXPECT_EQ(advert->buySkillList, (std::vector<int>{606, 607}));
     // The flag is the exact text "1" only.
-    EXPECT_FALSE(SaveRecords::ParseAdvert(" 1", &fault)->buyFiveEmptyChecker);
-    EXPECT_FALSE(SaveRecords::ParseAdvert("2", &fault)->buyFiveEmptyChecker);
+    EXPECT_FALSE(SaveRecords::ParseAdvert(" 1", &fault)->rescueUsed);
+    EXPECT_FALSE(SaveRecords::ParseAdvert("2", &fault)->rescueUsed);
 
-    const auto statis = SaveRecords::ParseStatis("2;15;4;101,9,102,6;102,3,501,1;2,1", &fault);
-    ASSERT_TRUE(statis) << fault;
-    EXPECT_EQ(statis->lookAdvertNum, 2);
-    EXPECT_EQ(statis->useStepNum, 15);
-    EXPECT_EQ(statis->fitCheckNum, 4);
-    EXPECT_EQ(statis->creatNewPieceDic, (SaveRecords::Pairs{{101, 9}, {102, 6}}));
-    EXPECT_EQ(statis->evolutionPieceDic, (SaveRecords::Pairs{{102, 3}, {501, 1}}));
-    EXPECT_EQ(statis->castSkillDic, (SaveRecords::Pairs{{2, 1}}));
+    const auto statistics =
+        SaveRecords::ParseStatistics("2;15;4;101,9,102,6;102,3,501,1;2,1", &fault);
+    ASSERT_TRUE(statistics) << fault;
+    EXPECT_EQ(statistics->rewardViews, 2);
+    EXPECT_EQ(statistics->stepsUsed, 15);
+    EXPECT_EQ(statistics->mergeCount, 4);
+    EXPECT_EQ(statistics->drawnPieces, (SaveRecords::Pairs{{101, 9}, {102, 6}}));
+    EXPECT_EQ(statistics->piecesMade, (SaveRecords::Pairs{{102, 3}, {501, 1}}));
+    EXPECT_EQ(statistics->skillUses, (SaveRecords::Pairs{{2, 1}}));
 }
 
-TEST(SaveCheckerDataTest, CellRecordFields) {
-    const SaveCheckerData full("5,101,12,100,1");
-    EXPECT_EQ(full.m_checkerTag, 5);
+TEST(SavedCellTest, CellRecordFields) {
+    const SavedCell full("5,101,12,100,1");
+    EXPECT_EQ(full.m_cellTag, 5);
     EXPECT_EQ(full.m_pieceId, 101);
-    EXPECT_EQ(full.m_dataIndex, 12);
+    EXPECT_EQ(full.m_placementStamp, 12);
     EXPECT_EQ(full.m_scoreCoefficient, 100);
-    EXPECT_EQ(full.m_buffIdList, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(full.m_buffIds, (std::vector<std::int32_t>{1}));
 
-    const SaveCheckerData four("6,0,0,150");
+    const SavedCell four("6,0,0,150");
     EXPECT_EQ(four.m_scoreCoefficient, 150);
-    EXPECT_TRUE(four.m_buffIdList.empty());
+    EXPECT_TRUE(four.m_buffIds.empty());
 
-    const SaveCheckerData buffs("7,0,0,100,2,3");
+    const SavedCell buffs("7,0,0,100,2,3");
     EXPECT_EQ(buffs.m_pieceId, 0);
-    EXPECT_EQ(buffs.m_buffIdList, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(buffs.m_buffIds, (std::vector<std::int32_t>{2, 3}));
 
     // A record that cannot be read names no cell, so it restores none.
-    EXPECT_EQ(SaveCheckerData("7,0,x,100").m_checkerTag, 0);
-    EXPECT_EQ(SaveCheckerData("7,0,0").m_checkerTag, 0);
+    EXPECT_EQ(SavedCell("7,0,x,100").m_cellTag, 0);
+    EXPECT_EQ(SavedCell("7,0,0").m_cellTag, 0);
 }
 
 struct MalformedCase {
@@ -176,22 +176,22 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"BaseDataBeyond32Bits", Kind::BaseData, "3000000000,0", "field 1"},
         MalformedCase{"BaseDataDecimalPoint", Kind::BaseData, "1.5,0", "field 1"},
         MalformedCase{"BaseDataSignWithoutDigits", Kind::BaseData, "+,0", "field 1"},
-        MalformedCase{"PiecesMissingStored", Kind::NewAndSavePiece, "203", "1 field"},
-        MalformedCase{"PiecesOneTooMany", Kind::NewAndSavePiece, "203,0,0", "3 fields"},
-        MalformedCase{"CellMissingCoefficient", Kind::Checkerboard, "5,101,12",
+        MalformedCase{"PiecesMissingStored", Kind::CurrentAndStoredPieces, "203", "1 field"},
+        MalformedCase{"PiecesOneTooMany", Kind::CurrentAndStoredPieces, "203,0,0", "3 fields"},
+        MalformedCase{"CellMissingCoefficient", Kind::Board, "5,101,12",
                       "cell record 1 \"5,101,12\""},
-        MalformedCase{"SecondCellNonNumeric", Kind::Checkerboard, "5,101,12,100;6,0,a,100",
+        MalformedCase{"SecondCellNonNumeric", Kind::Board, "5,101,12,100;6,0,a,100",
                       "cell record 2"},
-        MalformedCase{"CellOffTheBoard", Kind::Checkerboard, "38,0,0,100", "no cell 38"},
-        MalformedCase{"CellTwice", Kind::Checkerboard, "5,0,0,100;5,101,1,100", "twice"},
-        MalformedCase{"TrailingCellSeparator", Kind::Checkerboard, "5,0,0,100;", "cell record 2"},
+        MalformedCase{"CellOffTheBoard", Kind::Board, "38,0,0,100", "no cell 38"},
+        MalformedCase{"CellTwice", Kind::Board, "5,0,0,100;5,101,1,100", "twice"},
+        MalformedCase{"TrailingCellSeparator", Kind::Board, "5,0,0,100;", "cell record 2"},
         MalformedCase{"StampNonNumeric", Kind::AddStepTime, "soon", "\"soon\""},
         MalformedCase{"AdvertFlagNonNumeric", Kind::Advert, "yes,605", "field 1"},
         MalformedCase{"AdvertRefillNonNumeric", Kind::Advert, "0,bomb", "field 2"},
-        MalformedCase{"StatisFiveSections", Kind::Statis, "0;0;0;;", "5 sections"},
-        MalformedCase{"StatisCounterNonNumeric", Kind::Statis, "0;x;0;;;", "field 2"},
-        MalformedCase{"StatisOddPairs", Kind::Statis, "0;0;0;101;;", "section 4"},
-        MalformedCase{"StatisRepeatedSkill", Kind::Statis, "0;0;0;;;2,1,2,1", "twice"}),
+        MalformedCase{"StatisFiveSections", Kind::StatisticsRecord, "0;0;0;;", "5 sections"},
+        MalformedCase{"StatisCounterNonNumeric", Kind::StatisticsRecord, "0;x;0;;;", "field 2"},
+        MalformedCase{"StatisOddPairs", Kind::StatisticsRecord, "0;0;0;101;;", "section 4"},
+        MalformedCase{"StatisRepeatedSkill", Kind::StatisticsRecord, "0;0;0;;;2,1,2,1", "twice"}),
     [](const ::testing::TestParamInfo<MalformedCase>& param) {
         return std::string(param.param.name);
     });

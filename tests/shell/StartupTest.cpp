@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "support/GameFixture.h"
-#include "ui/UI.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge {
 namespace {
@@ -30,8 +30,8 @@ TEST_F(StartupTest, FirstFrameEntersTheGameBehindTheLoadingScreen) {
     EXPECT_TRUE(m_main->Entered());
     EXPECT_TRUE(m_main->StartupError().empty());
     EXPECT_TRUE(Logic().gameObject().activeSelf());
-    EXPECT_TRUE(m_main->m_ui->gameObject().activeSelf());
-    EXPECT_EQ(Logic().m_cherkerList.size(), 37u);
+    EXPECT_TRUE(m_main->m_mainScreen->gameObject().activeSelf());
+    EXPECT_EQ(Logic().m_cells.size(), 37u);
     EXPECT_TRUE(LoadingShown());
     ASSERT_GE(lines.size(), 2u);
     const auto adverts = std::find(lines.begin(), lines.end(), "初始化广告");
@@ -39,13 +39,14 @@ TEST_F(StartupTest, FirstFrameEntersTheGameBehindTheLoadingScreen) {
     EXPECT_NE(std::find(adverts, lines.end(), "根据广告设置UI位置 absEnable=False"), lines.end())
         << "the gate is initialised, then the screen laid out for a closed gate";
     Frames(1);
-    EXPECT_EQ(GameLogic::Instance, &Logic()) << "the controller registers itself when it starts";
-    EXPECT_EQ(UI::Instance, m_main->m_ui);
+    EXPECT_EQ(RulesController::Instance, &Logic())
+        << "the controller registers itself when it starts";
+    EXPECT_EQ(MainScreen::Instance, m_main->m_mainScreen);
 }
 
 TEST_F(StartupTest, AFirstRunStartsWithAnEmptyBoard) {
     Boot();
-    for (const Checker* cell : Logic().m_cherkerList) {
+    for (const BoardCell* cell : Logic().m_cells) {
         EXPECT_EQ(cell->m_pieceData, nullptr);
         EXPECT_EQ(cell->m_scoreCoefficient, 100);
     }
@@ -86,7 +87,7 @@ TEST_F(StartupTest, ABrokenTableStopsStartUpWithItsMessageAndKeepsTheLoadingScre
     EXPECT_NE(m_main->StartupError().find("Configer/Config.xml line"), std::string::npos)
         << m_main->StartupError();
     EXPECT_TRUE(LoadingShown());
-    EXPECT_FALSE(m_main->m_gameLogic->gameObject().activeSelf());
+    EXPECT_FALSE(m_main->m_rules->gameObject().activeSelf());
 }
 
 }  // namespace

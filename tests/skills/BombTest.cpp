@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "skills/SkillFixture.h"
-#include "tables/Data_Constant.h"
+#include "tables/Constants.h"
 #include "ui/DropAnimation.h"
 
 namespace hexmerge {
@@ -37,10 +37,10 @@ TEST_F(BombTest, ClearsTheAreaPicksUpDropsAndScoresThePlainPieces) {
     GameSnapshot expected = Snapshot();
     for (int tag : {1, dropCell, NeighborTag(1, 1), NeighborTag(1, 3), NeighborTag(1, 4)}) {
         expected.cells[tag - 1].pieceId = 0;
-        expected.cells[tag - 1].dataIndex = 0;
+        expected.cells[tag - 1].placementStamp = 0;
     }
     expected.score += 10 + 30 + 20 + 10;
-    const int trapsBefore = Store().GetLibPieceNum(kTrapItem);
+    const int trapsBefore = Store().LibraryItemCount(kTrapItem);
     expected.library.clear();
     LibraryRecorder library;
 
@@ -61,10 +61,10 @@ TEST_F(BombTest, TheBoardBonusIsAdded) {
     Put(1, skilltesting::kB1);
     Put(30, skilltesting::kB5);
     Cell(30).SetScoreCoefficient(200);
-    const int scoreBefore = Store().m_Score();
+    const int scoreBefore = Store().Score();
     Cast(1, skilltesting::kBomb);
-    const float bonus = 810.0f * 2.0f * Data_Constant::Instance().m_maxLvBasicsScoreCoeff;
-    EXPECT_EQ(Store().m_Score(), scoreBefore + static_cast<int>(10.0f + bonus));
+    const float bonus = 810.0f * 2.0f * Constants::Instance().m_topBasicScoreFactor;
+    EXPECT_EQ(Store().Score(), scoreBefore + static_cast<int>(10.0f + bonus));
     EXPECT_EQ(IdAt(30), skilltesting::kB5);
 }
 
@@ -73,29 +73,29 @@ TEST_F(BombTest, OnAnEdgeCellOnlyTheExistingNeighboursCount) {
         Put(tag, skilltesting::kStone1);
     }
     std::vector<int> area{37};
-    for (const Checker* neighbor : Cell(37).m_neighbors) {
+    for (const BoardCell* neighbor : Cell(37).m_neighbors) {
         if (neighbor != nullptr) {
             area.push_back(neighbor->m_tag);
         }
     }
     ASSERT_LT(area.size(), 7u) << "an edge cell has fewer than six neighbours";
-    const int scoreBefore = Store().m_Score();
+    const int scoreBefore = Store().Score();
     auto cast = Cast(37, skilltesting::kBomb);
     EXPECT_EQ(cast->results, std::vector<bool>{true});
     for (int tag = 1; tag <= 37; ++tag) {
         const bool inArea = std::find(area.begin(), area.end(), tag) != area.end();
         EXPECT_EQ(IdAt(tag), inArea ? 0 : skilltesting::kStone1) << "tag " << tag;
     }
-    EXPECT_EQ(Store().m_Score(), scoreBefore + 10 * static_cast<int>(area.size()));
+    EXPECT_EQ(Store().Score(), scoreBefore + 10 * static_cast<int>(area.size()));
 }
 
 TEST_F(BombTest, TheCastCellMayBeEmpty) {
     Put(NeighborTag(1, 2), skilltesting::kB2);
-    const int scoreBefore = Store().m_Score();
+    const int scoreBefore = Store().Score();
     auto cast = Cast(1, skilltesting::kBomb);
     EXPECT_EQ(cast->results, std::vector<bool>{true});
     EXPECT_EQ(IdAt(NeighborTag(1, 2)), 0);
-    EXPECT_EQ(Store().m_Score(), scoreBefore + 30);
+    EXPECT_EQ(Store().Score(), scoreBefore + 30);
 }
 
 // Only a drop id of exactly 0 makes an area worth a bomb; a negative one is destroyed and scored
@@ -113,7 +113,7 @@ TEST_F(BombTest, NegativeDropIdsAreScoredButDoNotQualifyAnArea) {
     auto accepted = Cast(1, skilltesting::kBomb);
     EXPECT_EQ(accepted->results, std::vector<bool>{true});
     EXPECT_EQ(IdAt(1), 0);
-    EXPECT_EQ(Store().m_Score(), before.score + 30 + 10);
+    EXPECT_EQ(Store().Score(), before.score + 30 + 10);
 }
 
 }  // namespace

@@ -5,18 +5,18 @@
 #include <utility>
 #include <vector>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "rules/RulesFixture.h"
-#include "save/SaveCheckerData.h"
-#include "skills/BuffManager.h"
-#include "skills/Buff_Seed.h"
+#include "save/SavedCell.h"
+#include "skills/BuffFactory.h"
 #include "skills/IBuff.h"
-#include "state/Data.h"
-#include "state/Data_Statis.h"
+#include "skills/SeedBuff.h"
+#include "state/GameState.h"
+#include "state/PlayStatistics.h"
 #include "ui/AssetPool.h"
 
 namespace hexmerge {
@@ -57,18 +57,18 @@ protected:
             Put(tag, id);
         }
     }
-    static void Trig(Checker& cell, BuffTriggerType type) {
-        BuffManager::Instance().TrigBuff(&cell, type);
+    static void Trigger(BoardCell& cell, BuffTriggerType type) {
+        BuffFactory::Instance().TriggerBuffs(&cell, type);
     }
-    static std::vector<int> BuffIds(const Checker& cell) {
+    static std::vector<int> BuffIds(const BoardCell& cell) {
         std::vector<int> ids;
-        for (const auto& buff : cell.m_buffList) {
+        for (const auto& buff : cell.m_buffs) {
             ids.push_back(buff->m_id);
         }
         return ids;
     }
     static int Evolutions(int pieceId) {
-        for (const auto& [id, count] : Data_Statis::Instance().GetEvolutionPieceDic()) {
+        for (const auto& [id, count] : PlayStatistics::Instance().PiecesMade()) {
             if (id == pieceId) {
                 return count;
             }
@@ -83,12 +83,12 @@ protected:
         return ids;
     }
     // The cell draws its buff icon alone: no background, no level, the icon centred.
-    void ExpectShowsTrapIcon(const Checker& cell) const {
+    void ExpectShowsTrapIcon(const BoardCell& cell) const {
         ASSERT_TRUE(cell.m_piece->activeSelf());
-        EXPECT_FALSE(cell.m_backGround_img->enabled());
-        EXPECT_EQ(cell.m_lv_txt->text, "");
-        EXPECT_NE(cell.m_ico_img->sprite, nullptr);
-        EXPECT_EQ(cell.m_ico_img->sprite, AssetPool::Instance().GetBuffIco("trap"));
+        EXPECT_FALSE(cell.m_backgroundImage->enabled());
+        EXPECT_EQ(cell.m_levelText->text, "");
+        EXPECT_NE(cell.m_iconImage->sprite, nullptr);
+        EXPECT_EQ(cell.m_iconImage->sprite, AssetPool::Instance().GetBuffIcon("trap"));
     }
 
     LogLines m_log;
@@ -96,34 +96,34 @@ protected:
 
 // ---- factory --------------------------------------------------------------------------------
 
-struct CreatCase {
+struct BuffIdCase {
     int buffId;
     BuffTriggerType trigger;
     std::string icon;
 };
 
-class BuffFactoryTest : public BuffTest, public ::testing::WithParamInterface<CreatCase> {};
+class BuffFactoryTest : public BuffTest, public ::testing::WithParamInterface<BuffIdCase> {};
 
 TEST_P(BuffFactoryTest, MakesTheClassOfTheIdBoundToTheCell) {
     const std::shared_ptr<IBuff> buff =
-        BuffManager::Instance().CreatBuff(&Cell(3), GetParam().buffId);
+        BuffFactory::Instance().CreateBuff(&Cell(3), GetParam().buffId);
     ASSERT_NE(buff, nullptr);
     EXPECT_EQ(buff->m_id, GetParam().buffId);
     EXPECT_EQ(buff->m_triggerType, GetParam().trigger);
-    EXPECT_EQ(buff->m_buffIco, GetParam().icon);
-    EXPECT_EQ(buff->m_checker, &Cell(3));
-    EXPECT_TRUE(Cell(3).m_buffList.empty()) << "creating a buff does not attach it";
+    EXPECT_EQ(buff->m_buffIcon, GetParam().icon);
+    EXPECT_EQ(buff->m_cell, &Cell(3));
+    EXPECT_TRUE(Cell(3).m_buffs.empty()) << "creating a buff does not attach it";
     EXPECT_TRUE(m_log.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, BuffFactoryTest,
-                         ::testing::Values(CreatCase{kSeed, BuffTriggerType::AfterFitCheck, ""},
-                                           CreatCase{kTrap, BuffTriggerType::SetPiece, "trap"}));
+                         ::testing::Values(BuffIdCase{kSeed, BuffTriggerType::AfterFitCheck, ""},
+                                           BuffIdCase{kTrap, BuffTriggerType::SetPiece, "trap"}));
 
 class UnknownBuffTest : public BuffTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(UnknownBuffTest, IdWithoutAClassGivesNoBuffAndAnInformationLine) {
-    EXPECT_EQ(BuffManager::Instance().CreatBuff(&Cell(3), GetParam()), nullptr);
+    EXPECT_EQ(BuffFactory::Instance().CreateBuff(&Cell(3), GetParam()), nullptr);
     const LogLines expected{
         {"没有实现的buff id=" + std::to_string(GetParam()), engine::LogKind::Info}};
     EXPECT_EQ(m_log, expected);
@@ -131,8 +131,8 @@ TEST_P(UnknownBuffTest, IdWithoutAClassGivesNoBuffAndAnInformationLine) {
 
 TEST_P(UnknownBuffTest, AddingItLeavesTheCellAsItWas) {
     Cell(3).AddBuff(GetParam());
-    EXPECT_TRUE(Cell(3).m_buffList.empty());
-    EXPECT_EQ(Cell(3).m_buffIco, "");
+    EXPECT_TRUE(Cell(3).m_buffs.empty());
+    EXPECT_EQ(Cell(3).m_buffIcon, "");
     EXPECT_FALSE(Cell(3).m_piece->activeSelf());
 }
 
@@ -143,12 +143,12 @@ INSTANTIATE_TEST_SUITE_P(Ids, UnknownBuffTest, ::testing::Values(0, 3, -1, 1000)
 // Records that it ran and answers as told.
 class RecordingBuff : public IBuff {
 public:
-    RecordingBuff(Checker* checker, std::string name, BuffTriggerType trigger, bool stays,
+    RecordingBuff(BoardCell* cell, std::string name, BuffTriggerType trigger, bool stays,
                   std::vector<std::string>* runs)
-        : IBuff(99, checker), m_name(std::move(name)), m_stays(stays), m_runs(runs) {
+        : IBuff(99, cell), m_name(std::move(name)), m_stays(stays), m_runs(runs) {
         m_triggerType = trigger;
     }
-    bool OnTrig() override {
+    bool OnTrigger() override {
         m_runs->push_back(m_name);
         return m_stays;
     }
@@ -159,10 +159,10 @@ public:
 
 TEST_F(BuffTest, TriggerRunsTheMatchingBuffsInOrderAndTakesOffThoseThatAreDone) {
     std::vector<std::string> runs;
-    Checker& cell = Cell(5);
+    BoardCell& cell = Cell(5);
     auto add = [&](const std::string& name, BuffTriggerType trigger, bool stays) {
         auto buff = std::make_shared<RecordingBuff>(&cell, name, trigger, stays, &runs);
-        cell.m_buffList.push_back(buff);
+        cell.m_buffs.push_back(buff);
         return buff;
     };
     const auto a = add("a", BuffTriggerType::AfterFitCheck, false);
@@ -171,14 +171,14 @@ TEST_F(BuffTest, TriggerRunsTheMatchingBuffsInOrderAndTakesOffThoseThatAreDone) 
     const auto c = add("c", BuffTriggerType::AfterFitCheck, true);
     const auto d = add("d", BuffTriggerType::AfterFitCheck, false);
 
-    Trig(cell, BuffTriggerType::AfterFitCheck);
+    Trigger(cell, BuffTriggerType::AfterFitCheck);
 
     EXPECT_EQ(runs, (std::vector<std::string>{"a", "b", "c", "d"}));
     const std::vector<std::shared_ptr<IBuff>> left{other, c};
-    EXPECT_EQ(cell.m_buffList, left);
-    EXPECT_EQ(a->m_checker, nullptr);
-    EXPECT_EQ(d->m_checker, nullptr);
-    EXPECT_EQ(c->m_checker, &cell);
+    EXPECT_EQ(cell.m_buffs, left);
+    EXPECT_EQ(a->m_cell, nullptr);
+    EXPECT_EQ(d->m_cell, nullptr);
+    EXPECT_EQ(c->m_cell, &cell);
 }
 
 // ---- trap -----------------------------------------------------------------------------------
@@ -191,15 +191,15 @@ struct TrapCase {
 class TrapTest : public BuffTest, public ::testing::WithParamInterface<TrapCase> {};
 
 TEST_P(TrapTest, CreatureSetOnTheCellBecomesATombAndOtherPiecesStay) {
-    Checker& cell = Cell(9);
+    BoardCell& cell = Cell(9);
     cell.AddBuff(kTrap);
 
     cell.SetPiece(Piece(GetParam().setId), 17);
 
     EXPECT_EQ(IdAt(9), GetParam().expectedId);
-    EXPECT_EQ(cell.m_dataIndex, 17) << "the trap swaps the piece, not its stamp";
+    EXPECT_EQ(cell.m_placementStamp, 17) << "the trap swaps the piece, not its stamp";
     EXPECT_EQ(BuffIds(cell), std::vector<int>{kTrap});
-    EXPECT_EQ(cell.m_ico_img->sprite, Piece(GetParam().expectedId)->m_Ico());
+    EXPECT_EQ(cell.m_iconImage->sprite, Piece(GetParam().expectedId)->IconSprite());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, TrapTest,
@@ -209,14 +209,14 @@ INSTANTIATE_TEST_SUITE_P(Pieces, TrapTest,
                                            TrapCase{kSeedPiece, kSeedPiece}));
 
 TEST_F(BuffTest, TrapCatchesEveryLaterCreatureAndShowsItsIconWhenTheCellIsEmpty) {
-    Checker& cell = Cell(9);
+    BoardCell& cell = Cell(9);
     cell.AddBuff(kTrap);
     ExpectShowsTrapIcon(cell);
 
     for (int creature : {kAnimal, kBird, kAnimal}) {
         cell.SetPiece(Piece(creature), 0);
         EXPECT_EQ(IdAt(9), kTomb1);
-        EXPECT_TRUE(cell.m_backGround_img->enabled());
+        EXPECT_TRUE(cell.m_backgroundImage->enabled());
         cell.SetPiece(nullptr, 0);
         ExpectShowsTrapIcon(cell);
     }
@@ -270,11 +270,11 @@ class SeedCandidateTest : public BuffTest, public ::testing::WithParamInterface<
 // Cell 1's neighbours in slots 0 to 5 are 2, 3, 4, 5, 6 and 7; 8 touches 2 but not 1.
 TEST_P(SeedCandidateTest, FindsThePiecesThatWouldTouchTwoEqualPieces) {
     Place(GetParam().pieces);
-    Checker& cell = Cell(GetParam().seedTag);
+    BoardCell& cell = Cell(GetParam().seedTag);
     cell.AddBuff(kSeed);
-    const auto* seed = dynamic_cast<const Buff_Seed*>(cell.m_buffList.at(0).get());
+    const auto* seed = dynamic_cast<const SeedBuff*>(cell.m_buffs.at(0).get());
     ASSERT_NE(seed, nullptr);
-    EXPECT_EQ(Ids(seed->GetEffectiveCheckerList()), GetParam().candidates);
+    EXPECT_EQ(Ids(seed->GrowablePieces()), GetParam().candidates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,7 +320,7 @@ TEST_P(SeedChoiceTest, PrefersTheTombBelowTheTopThenDropsThenLowLevelsAndKinds) 
     for (int id : GetParam().candidates) {
         candidates.push_back(Piece(id));
     }
-    EXPECT_EQ(Buff_Seed::GetPieceData(candidates)->m_id, GetParam().chosen);
+    EXPECT_EQ(SeedBuff::GetPieceData(candidates)->m_id, GetParam().chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -342,7 +342,7 @@ TEST_F(BuffTest, SeedGrowsIntoTheCandidateAndStays) {
     Place({{2, kB1}, {4, kB1}});
     Cell(1).AddBuff(kSeed);
 
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
 
     EXPECT_EQ(IdAt(1), kB1);
     EXPECT_EQ(BuffIds(Cell(1)), std::vector<int>{kSeed});
@@ -352,7 +352,7 @@ TEST_F(BuffTest, SeedGrowsIntoTheCandidateAndStays) {
 TEST_F(BuffTest, SeedAnswersOnlyTheMergeCheck) {
     Place({{2, kB1}, {4, kB1}});
     Cell(1).AddBuff(kSeed);
-    Trig(Cell(1), BuffTriggerType::SetPiece);
+    Trigger(Cell(1), BuffTriggerType::SetPiece);
     EXPECT_EQ(IdAt(1), 0);
     EXPECT_EQ(BuffIds(Cell(1)), std::vector<int>{kSeed});
 }
@@ -360,12 +360,12 @@ TEST_F(BuffTest, SeedAnswersOnlyTheMergeCheck) {
 TEST_F(BuffTest, GrowingSeedCollectsTheDropOfThePieceItReplaces) {
     Place({{1, kTomb3}, {2, kB1}, {4, kB1}});
     Cell(1).AddBuff(kSeed);
-    const int trapsBefore = Store().GetLibPieceNum(kTrapItem);
+    const int trapsBefore = Store().LibraryItemCount(kTrapItem);
 
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
 
     EXPECT_EQ(IdAt(1), kB1);
-    EXPECT_EQ(Store().GetLibPieceNum(kTrapItem), trapsBefore + 1);
+    EXPECT_EQ(Store().LibraryItemCount(kTrapItem), trapsBefore + 1);
 }
 
 struct StoneCase {
@@ -382,10 +382,10 @@ TEST_P(SeedStoneTest, SeedWithoutCandidateOnItsFirstTriggerLeavesACountedStone) 
     Put(2, kB1);  // alone: no candidate
     Cell(1).AddBuff(kSeed);
 
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
 
     EXPECT_EQ(IdAt(1), kStone1);
-    EXPECT_TRUE(Cell(1).m_buffList.empty());
+    EXPECT_TRUE(Cell(1).m_buffs.empty());
     EXPECT_EQ(Evolutions(kStone1), 1);
 }
 
@@ -397,14 +397,14 @@ INSTANTIATE_TEST_SUITE_P(Cells, SeedStoneTest,
 TEST_F(BuffTest, SeedThatHasGrownLeavesItsPieceWhenNothingIsLeftToComplete) {
     Place({{2, kB1}, {4, kB1}});
     Cell(1).AddBuff(kSeed);
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
     Cell(2).SetPiece(nullptr, 0);
     Cell(4).SetPiece(nullptr, 0);
 
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
 
     EXPECT_EQ(IdAt(1), kB1);
-    EXPECT_TRUE(Cell(1).m_buffList.empty());
+    EXPECT_TRUE(Cell(1).m_buffs.empty());
     EXPECT_EQ(Evolutions(kStone1), 0);
 }
 
@@ -413,24 +413,24 @@ TEST_F(BuffTest, TwoSeedsOnOneCellBothRunInTheOrderAdded) {
     // the first (on its second trigger) goes quietly and the second (on its first) leaves a stone.
     Place({{2, kB1}, {4, kB1}});
     Cell(1).AddBuff(kSeed);
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
     Cell(1).AddBuff(kSeed);
     Cell(2).SetPiece(nullptr, 0);
     Cell(4).SetPiece(nullptr, 0);
 
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
 
     EXPECT_EQ(IdAt(1), kStone1);
-    EXPECT_TRUE(Cell(1).m_buffList.empty());
+    EXPECT_TRUE(Cell(1).m_buffs.empty());
     EXPECT_EQ(Evolutions(kStone1), 1);
 }
 
 TEST_F(BuffTest, TwoFreshSeedsWithoutCandidateEachLeaveAStone) {
     Cell(1).AddBuff(kSeed);
     Cell(1).AddBuff(kSeed);
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
     EXPECT_EQ(IdAt(1), kStone1);
-    EXPECT_TRUE(Cell(1).m_buffList.empty());
+    EXPECT_TRUE(Cell(1).m_buffs.empty());
     EXPECT_EQ(Evolutions(kStone1), 2);
 }
 
@@ -439,7 +439,7 @@ TEST_F(BuffTest, GrownSeedSetsItsPieceThroughTheCellsOtherBuffs) {
     Place({{2, kB1}, {4, kB1}});
     Cell(1).AddBuff(kTrap);
     Cell(1).AddBuff(kSeed);
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
     EXPECT_EQ(IdAt(1), kB1);
     EXPECT_EQ(BuffIds(Cell(1)), (std::vector<int>{kTrap, kSeed}));
 }
@@ -466,18 +466,18 @@ struct RestoreCase {
 class BuffRestoreTest : public BuffTest, public ::testing::WithParamInterface<RestoreCase> {};
 
 TEST_P(BuffRestoreTest, RestoresTheSavedBuffsInOrderWithoutRunningThem) {
-    SaveCheckerData saved;
-    saved.m_checkerTag = 9;
+    SavedCell saved;
+    saved.m_cellTag = 9;
     saved.m_pieceId = kAnimal;
-    saved.m_dataIndex = 4;
-    saved.m_buffIdList = GetParam().saved;
+    saved.m_placementStamp = 4;
+    saved.m_buffIds = GetParam().saved;
 
-    Cell(9).SetSaveData(saved);
+    Cell(9).Restore(saved);
 
     EXPECT_EQ(BuffIds(Cell(9)), GetParam().restored);
-    EXPECT_EQ(Cell(9).m_buffIco, GetParam().icon);
-    for (const auto& buff : Cell(9).m_buffList) {
-        EXPECT_EQ(buff->m_checker, &Cell(9));
+    EXPECT_EQ(Cell(9).m_buffIcon, GetParam().icon);
+    for (const auto& buff : Cell(9).m_buffs) {
+        EXPECT_EQ(buff->m_cell, &Cell(9));
     }
     EXPECT_EQ(IdAt(9), kAnimal) << "a restored trap does not act on the restored piece";
     EXPECT_EQ(m_log, GetParam().log);
@@ -498,26 +498,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(BuffTest, RestoredEmptyTrapCellShowsTheIcon) {
-    SaveCheckerData saved;
-    saved.m_checkerTag = 9;
-    saved.m_buffIdList = {kTrap};
-    Cell(9).SetSaveData(saved);
+    SavedCell saved;
+    saved.m_cellTag = 9;
+    saved.m_buffIds = {kTrap};
+    Cell(9).Restore(saved);
     ExpectShowsTrapIcon(Cell(9));
     Cell(9).SetPiece(Piece(kBird), 0);
     EXPECT_EQ(IdAt(9), kTomb1);
 }
 
 TEST_F(BuffTest, RestoredSeedThatHadGrownActsAsOnItsFirstTrigger) {
-    SaveCheckerData saved;
-    saved.m_checkerTag = 1;
+    SavedCell saved;
+    saved.m_cellTag = 1;
     saved.m_pieceId = kB1;
-    saved.m_buffIdList = {kSeed};
-    Cell(1).SetSaveData(saved);
+    saved.m_buffIds = {kSeed};
+    Cell(1).Restore(saved);
 
-    Trig(Cell(1), BuffTriggerType::AfterFitCheck);
+    Trigger(Cell(1), BuffTriggerType::AfterFitCheck);
 
     EXPECT_EQ(IdAt(1), kStone1);
-    EXPECT_TRUE(Cell(1).m_buffList.empty());
+    EXPECT_TRUE(Cell(1).m_buffs.empty());
 }
 
 }  // namespace

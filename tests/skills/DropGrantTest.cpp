@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "engine/core/Log.h"
 #include "rules/RulesFixture.h"
 #include "skills/SkillManager.h"
-#include "tables/Data_Drop.h"
+#include "tables/DropTable.h"
 
 namespace hexmerge {
 namespace {
@@ -23,16 +23,15 @@ class DropGrantTest : public testing::RulesFixture, public ::testing::WithParamI
 
 // An item of a type without meaning is reported and skipped; the rest of the drop is granted.
 TEST_P(DropGrantTest, ItemOfAWrongTypeIsLoggedAsAnErrorAndSkipped) {
-    auto& drops = Data_Drop::Instance().m_dropDataDic;
+    auto& drops = DropTable::Instance().m_drops;
     drops.erase(kStoneDrop);
     drops.emplace(
         kStoneDrop,
-        DropData(
-            kStoneDrop,
-            {RandomGroup(2.0f, 1, {DropItemData(static_cast<DropType>(GetParam()), kWatch, 5, 1)}),
-             RandomGroup(2.0f, 1, {DropItemData(DropType::Piece, kWatch, 1, 1)})}));
+        DropData(kStoneDrop,
+                 {RandomGroup(2.0f, 1, {DropItem(static_cast<DropType>(GetParam()), kWatch, 5, 1)}),
+                  RandomGroup(2.0f, 1, {DropItem(DropType::Piece, kWatch, 1, 1)})}));
     Put(12, kStone2);
-    const int watchesBefore = Store().GetLibPieceNum(kWatch);
+    const int watchesBefore = Store().LibraryItemCount(kWatch);
     engine::Log::Instance().SetMirrorToStderr(false);
     std::vector<std::pair<std::string, engine::LogKind>> lines;
     engine::Log::Instance().OnMessage.Add([&lines](const std::string& text, engine::LogKind kind) {
@@ -44,7 +43,7 @@ TEST_P(DropGrantTest, ItemOfAWrongTypeIsLoggedAsAnErrorAndSkipped) {
 
     EXPECT_TRUE(picked);
     EXPECT_EQ(IdAt(12), 0);
-    EXPECT_EQ(Store().GetLibPieceNum(kWatch), watchesBefore + 1);
+    EXPECT_EQ(Store().LibraryItemCount(kWatch), watchesBefore + 1);
     const std::vector<std::pair<std::string, engine::LogKind>> expected{
         {"错误的掉落类型", engine::LogKind::Error}};
     EXPECT_EQ(lines, expected);

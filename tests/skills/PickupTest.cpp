@@ -5,13 +5,13 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
+#include "skills/PickupSkill.h"
 #include "skills/SkillFixture.h"
-#include "skills/Skill_Pickup.h"
-#include "tables/Data_Constant.h"
-#include "tables/Data_Drop.h"
-#include "tables/DropItemData.h"
+#include "tables/Constants.h"
+#include "tables/DropItem.h"
+#include "tables/DropTable.h"
 #include "ui/DropAnimation.h"
-#include "ui/UI.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge {
 namespace {
@@ -25,10 +25,10 @@ constexpr int kWatchItem = 606;
 
 class PickupTest : public skilltesting::SkillFixture {
 protected:
-    Skill_Pickup& Pickup() {
+    PickupSkill& Pickup() {
         Cast(37, skilltesting::kPickup);  // makes the shared object; an empty cell changes nothing
-        return static_cast<Skill_Pickup&>(
-            *SkillManager::Instance().m_skillDic.at(skilltesting::kPickup));
+        return static_cast<PickupSkill&>(
+            *SkillManager::Instance().m_skillInstances.at(skilltesting::kPickup));
     }
     static std::vector<engine::Image*> FlyingIcons() {
         std::vector<engine::Image*> flying;
@@ -39,7 +39,7 @@ protected:
         }
         return flying;
     }
-    int LibCount(int id) const { return Store().GetLibPieceNum(id); }
+    int LibCount(int id) const { return Store().LibraryItemCount(id); }
 };
 
 // The test drop table hits on every try: drop 1 (on T3) grants one trap item and three steps,
@@ -54,12 +54,12 @@ TEST_F(PickupTest, APieceWithADropIsTakenOffAndItsDropGranted) {
     auto cast = Cast(14, skilltesting::kPickup);
     EXPECT_EQ(cast->results, std::vector<bool>{true});
     EXPECT_EQ(IdAt(14), 0);
-    EXPECT_EQ(Cell(14).m_dataIndex, 0);
+    EXPECT_EQ(Cell(14).m_placementStamp, 0);
     EXPECT_EQ(BuffIds(14), std::vector<int>{skilltesting::kTrapBuff}) << "the cell's buffs stay";
     EXPECT_EQ(library.Changes(), (std::vector<std::pair<int, int>>{{kTrapItem, trapsBefore + 1}}));
-    EXPECT_EQ(Store().m_Step(), Data_Constant::Instance().m_maxStep)
+    EXPECT_EQ(Store().Step(), Constants::Instance().m_maxStep)
         << "the step drop went through the step setter and its limit";
-    EXPECT_TRUE(Logic().m_handleEnable) << "nothing waits for the icons";
+    EXPECT_TRUE(Logic().m_inputEnabled) << "nothing waits for the icons";
 }
 
 TEST_F(PickupTest, EveryGrantedPieceFliesFromTheCellToItsLibraryIcon) {
@@ -74,9 +74,9 @@ TEST_F(PickupTest, EveryGrantedPieceFliesFromTheCellToItsLibraryIcon) {
         << "two separate additions, counted before the icons land";
     const std::vector<engine::Image*> icons = FlyingIcons();
     ASSERT_EQ(icons.size(), 2u) << "two flights at once";
-    const engine::Vec3 target = UI::Instance->GetLibPiecePos(kWatchItem);
+    const engine::Vec3 target = MainScreen::Instance->ItemBarPosition(kWatchItem);
     for (engine::Image* icon : icons) {
-        EXPECT_EQ(icon->sprite, Piece(kWatchItem)->m_Ico());
+        EXPECT_EQ(icon->sprite, Piece(kWatchItem)->IconSprite());
         EXPECT_TRUE(skilltesting::Near(icon->gameObject().worldPosition(),
                                        Cell(14).gameObject().worldPosition()));
     }
@@ -89,21 +89,21 @@ TEST_F(PickupTest, EveryGrantedPieceFliesFromTheCellToItsLibraryIcon) {
 }
 
 TEST_F(PickupTest, TheSharedObjectRemembersTheLatestCell) {
-    Skill_Pickup& pickup = Pickup();
+    PickupSkill& pickup = Pickup();
     Put(3, skilltesting::kB1);
     Cast(3, skilltesting::kPickup);
-    EXPECT_EQ(pickup.m_checker, &Cell(3)) << "also for a refused cast";
+    EXPECT_EQ(pickup.m_cell, &Cell(3)) << "also for a refused cast";
     Put(4, skilltesting::kTomb3);
     Cast(4, skilltesting::kPickup);
-    EXPECT_EQ(pickup.m_checker, &Cell(4));
+    EXPECT_EQ(pickup.m_cell, &Cell(4));
 }
 
 TEST_F(PickupTest, ADropThatYieldsNothingStillTakesThePiece) {
     constexpr int kEmptyDropId = 77;
-    Data_Drop::Instance().m_dropDataDic.emplace(
+    DropTable::Instance().m_drops.emplace(
         kEmptyDropId,
         DropData(kEmptyDropId,
-                 {RandomGroup(0.0f, 3, {DropItemData(DropType::Piece, kTrapItem, 1, 1)})}));
+                 {RandomGroup(0.0f, 3, {DropItem(DropType::Piece, kTrapItem, 1, 1)})}));
     PieceData carrier = *Piece(skilltesting::kB1);
     carrier.m_dropId = kEmptyDropId;
     Cell(5).SetPiece(&carrier, 2);
@@ -117,7 +117,7 @@ TEST_F(PickupTest, ADropThatYieldsNothingStillTakesThePiece) {
 
 struct OneDropCase {
     const char* name;
-    DropItemData item;
+    DropItem item;
     std::vector<std::pair<int, int>> libraryChanges;  // relative to the count before
     bool stepSet;
     std::size_t flights;
@@ -128,8 +128,8 @@ class PickupOneDropTest : public PickupTest, public ::testing::WithParamInterfac
 
 TEST_P(PickupOneDropTest, GrantsByKind) {
     const OneDropCase& c = GetParam();
-    Skill_Pickup& pickup = Pickup();
-    pickup.m_checker = &Cell(2);
+    PickupSkill& pickup = Pickup();
+    pickup.m_cell = &Cell(2);
     Store().m_step = 10;
     const int trapsBefore = LibCount(kTrapItem);
     LibraryRecorder library;
@@ -148,32 +148,29 @@ TEST_P(PickupOneDropTest, GrantsByKind) {
         expectedChanges.emplace_back(id, trapsBefore + delta);
     }
     EXPECT_EQ(library.Changes(), expectedChanges);
-    EXPECT_EQ(Store().m_Step(), c.stepSet ? Data_Constant::Instance().m_maxStep : 10);
+    EXPECT_EQ(Store().Step(), c.stepSet ? Constants::Instance().m_maxStep : 10);
     EXPECT_EQ(FlyingIcons().size(), c.flights);
     EXPECT_EQ(errors, c.errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PickupOneDropTest,
-    ::testing::Values(OneDropCase{"Piece",
-                                  DropItemData(DropType::Piece, kTrapItem, 2, 0),
-                                  {{kTrapItem, 2}},
-                                  false,
-                                  1,
-                                  {}},
-                      OneDropCase{"Step", DropItemData(DropType::Step, 0, 4, 0), {}, true, 0, {}},
-                      OneDropCase{"UnknownKind",
-                                  DropItemData(static_cast<DropType>(3), kTrapItem, 1, 0),
-                                  {},
-                                  false,
-                                  0,
-                                  {"错误的掉落类型"}},
-                      OneDropCase{"NoKind",
-                                  DropItemData(static_cast<DropType>(0), kTrapItem, 1, 0),
-                                  {},
-                                  false,
-                                  0,
-                                  {"错误的掉落类型"}}),
+    ::testing::Values(
+        OneDropCase{
+            "Piece", DropItem(DropType::Piece, kTrapItem, 2, 0), {{kTrapItem, 2}}, false, 1, {}},
+        OneDropCase{"Step", DropItem(DropType::Step, 0, 4, 0), {}, true, 0, {}},
+        OneDropCase{"UnknownKind",
+                    DropItem(static_cast<DropType>(3), kTrapItem, 1, 0),
+                    {},
+                    false,
+                    0,
+                    {"错误的掉落类型"}},
+        OneDropCase{"NoKind",
+                    DropItem(static_cast<DropType>(0), kTrapItem, 1, 0),
+                    {},
+                    false,
+                    0,
+                    {"错误的掉落类型"}}),
     [](const ::testing::TestParamInfo<OneDropCase>& testInfo) { return testInfo.param.name; });
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "skills/RefreshSkill.h"
 #include "skills/SkillFixture.h"
-#include "skills/Skill_Refresh.h"
 
 namespace hexmerge {
 namespace {
@@ -24,7 +24,7 @@ protected:
         engine::Random::Instance().Seed(seed);
         std::vector<int> indices(kCells);
         std::iota(indices.begin(), indices.end(), 0);
-        return Skill_Refresh::Disorder(indices);
+        return RefreshSkill::Disorder(indices);
     }
     // A seed whose order maps board index `index` onto itself, or not.
     static std::uint32_t SeedWhere(int index, bool fixed) {
@@ -50,7 +50,7 @@ TEST(DisorderTest, ReturnsAPermutationAndEmptiesItsInput) {
         std::vector<int> input(size);
         std::iota(input.begin(), input.end(), 100);
         const std::vector<int> original = input;
-        std::vector<int> result = Skill_Refresh::Disorder(input);
+        std::vector<int> result = RefreshSkill::Disorder(input);
         EXPECT_TRUE(input.empty());
         std::sort(result.begin(), result.end());
         EXPECT_EQ(result, original);
@@ -63,7 +63,7 @@ TEST(DisorderTest, EveryValueCanLandAnywhere) {
     std::vector<std::vector<int>> seen(kSize, std::vector<int>(kSize, 0));
     for (int round = 0; round < 400; ++round) {
         std::vector<int> input{0, 1, 2, 3};
-        const std::vector<int> result = Skill_Refresh::Disorder(input);
+        const std::vector<int> result = RefreshSkill::Disorder(input);
         for (int position = 0; position < kSize; ++position) {
             ++seen[result[position]][position];
         }
@@ -87,11 +87,11 @@ TEST_F(RefreshTest, EveryPieceGoesToTheCellItsIndexIsDrawnFor) {
     constexpr std::uint32_t kSeed = 2024;
     const std::vector<int> order = OrderFor(kSeed);
     const GameSnapshot before = Snapshot();
-    const int stampBefore = Logic().m_dataIndex;
+    const int stampBefore = Logic().m_placementStamp;
 
     auto cast = CastRefreshWithSeed(kSeed);
     EXPECT_TRUE(cast->results.empty()) << "the pieces are still gliding";
-    EXPECT_FALSE(Logic().m_handleEnable);
+    EXPECT_FALSE(Logic().m_inputEnabled);
     GameSnapshot inFlight = Snapshot();
     inFlight.handleEnable = before.handleEnable;
     inFlight.busyRoutines = before.busyRoutines;
@@ -107,11 +107,11 @@ TEST_F(RefreshTest, EveryPieceGoesToTheCellItsIndexIsDrawnFor) {
         EXPECT_EQ(IdAt(TagAt(index)), expected[index]) << "index " << index;
     }
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Checker& landed = Cell(TagAt(order[from[i]]));
+        const BoardCell& landed = Cell(TagAt(order[from[i]]));
         if (order[from[i]] != from[i]) {
-            EXPECT_GE(landed.m_dataIndex, stampBefore) << "a moved piece gets a new stamp";
+            EXPECT_GE(landed.m_placementStamp, stampBefore) << "a moved piece gets a new stamp";
         }
-        EXPECT_TRUE(skilltesting::Near(landed.m_Piece()->worldPosition(),
+        EXPECT_TRUE(skilltesting::Near(landed.PieceView()->worldPosition(),
                                        landed.gameObject().worldPosition()))
             << "every view is back on its own cell";
     }
@@ -170,7 +170,7 @@ TEST_F(RefreshTest, ThreeEqualPiecesLandingTogetherMerge) {
     for (int target : targets) {
         Put(TagAt(sourceOf[target]), skilltesting::kB1);
     }
-    const int scoreBefore = Store().m_Score();
+    const int scoreBefore = Store().Score();
     auto cast = CastRefreshWithSeed(kSeed);
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(cast->results, std::vector<bool>{true});
@@ -178,7 +178,7 @@ TEST_F(RefreshTest, ThreeEqualPiecesLandingTogetherMerge) {
     const std::vector<int> merged = TagsHolding(skilltesting::kB2);
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_NE(std::find(targets.begin(), targets.end(), merged[0] - 1), targets.end());
-    EXPECT_EQ(Store().m_Score(), scoreBefore + 10 + 30);
+    EXPECT_EQ(Store().Score(), scoreBefore + 10 + 30);
 }
 
 TEST_F(RefreshTest, ACreatureMovedOntoATrapBecomesATomb) {

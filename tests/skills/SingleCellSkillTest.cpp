@@ -3,9 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "skills/SkillFixture.h"
-#include "tables/Data_Constant.h"
+#include "tables/Constants.h"
 #include "ui/DropAnimation.h"
-#include "ui/UI.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge {
 namespace {
@@ -14,8 +14,8 @@ using skilltesting::GameSnapshot;
 
 class SingleCellSkillTest : public skilltesting::SkillFixture {
 protected:
-    static int TombScoreCoeff() { return Data_Constant::Instance().m_maxLvTombScoreCoeff; }
-    static int WatchAddStep() { return Data_Constant::Instance().m_useWatchAddStep; }
+    static int TombScoreCoeff() { return Constants::Instance().m_scoreBonusPercent; }
+    static int WatchAddStep() { return Constants::Instance().m_watchTurnsPerWatch; }
 };
 
 // Axe, bow and shovel leave a level-1 stone on an empty cell, placed like a player's piece.
@@ -27,13 +27,13 @@ TEST_P(StoneOnEmptyCellTest, PlacesAStoneWithTheAppearAnimation) {
     auto cast = Cast(1, GetParam());
     EXPECT_EQ(cast->results, std::vector<bool>{true});
     EXPECT_EQ(IdAt(1), skilltesting::kStone1);
-    EXPECT_GT(Cell(1).m_dataIndex, 0) << "placed with a stamp";
-    EXPECT_FALSE(Logic().m_handleEnable) << "taps wait for the appear animation";
-    EXPECT_LT(Cell(1).m_Piece()->localScale(), 1.0f);
+    EXPECT_GT(Cell(1).m_placementStamp, 0) << "placed with a stamp";
+    EXPECT_FALSE(Logic().m_inputEnabled) << "taps wait for the appear animation";
+    EXPECT_LT(Cell(1).PieceView()->localScale(), 1.0f);
     EXPECT_EQ(Evolutions(skilltesting::kStone1), stonesBefore + 1);
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_EQ(IdAt(1), skilltesting::kStone1);
-    EXPECT_EQ(Cell(1).m_Piece()->localScale(), 1.0f);
+    EXPECT_EQ(Cell(1).PieceView()->localScale(), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(AxeBowShovel, StoneOnEmptyCellTest,
@@ -59,7 +59,7 @@ TEST_F(SingleCellSkillTest, AxeRemovesPiecesWithoutDropAtOnceAndUncounted) {
         Cell(1).AddBuff(skilltesting::kTrapBuff);
         GameSnapshot expected = Snapshot();
         expected.cells[0].pieceId = 0;
-        expected.cells[0].dataIndex = 0;
+        expected.cells[0].placementStamp = 0;
         auto cast = Cast(1, skilltesting::kAxe);
         EXPECT_EQ(cast->results, std::vector<bool>{true});
         EXPECT_EQ(Snapshot(), expected) << "only the cell's piece goes; its buffs stay";
@@ -71,23 +71,23 @@ TEST_F(SingleCellSkillTest, BowTurnsACreatureIntoATombThatFliesToTheReadyCell) {
     for (int id : {skilltesting::kAnimal, skilltesting::kBird}) {
         SCOPED_TRACE(id);
         Put(7, id, 4);
-        UI& ui = *UI::Instance;
-        ui.m_readyChecker->SetPiece(Piece(skilltesting::kB1), 0);
-        const int scoreBefore = Store().m_Score();
+        MainScreen& ui = *MainScreen::Instance;
+        ui.m_readyPieceCell->SetPiece(Piece(skilltesting::kB1), 0);
+        const int scoreBefore = Store().Score();
         auto cast = Cast(7, skilltesting::kBow);
         EXPECT_EQ(cast->results, std::vector<bool>{true}) << "reported before the flight ends";
         EXPECT_EQ(IdAt(7), 0);
-        EXPECT_FALSE(Logic().m_handleEnable);
-        EXPECT_FALSE(ui.m_newChecker->gameObject().activeSelf());
-        EXPECT_TRUE(ui.m_readyChecker->gameObject().activeSelf());
-        EXPECT_EQ(ui.m_readyChecker->m_pieceData, nullptr);
-        EXPECT_EQ(Store().m_ReadyPiece(), nullptr) << "the tomb is still in flight";
+        EXPECT_FALSE(Logic().m_inputEnabled);
+        EXPECT_FALSE(ui.m_currentPieceCell->gameObject().activeSelf());
+        EXPECT_TRUE(ui.m_readyPieceCell->gameObject().activeSelf());
+        EXPECT_EQ(ui.m_readyPieceCell->m_pieceData, nullptr);
+        EXPECT_EQ(Store().ReadyPiece(), nullptr) << "the tomb is still in flight";
         Frames(3);
-        EXPECT_FALSE(Logic().m_handleEnable);
+        EXPECT_FALSE(Logic().m_inputEnabled);
         ASSERT_TRUE(RunUntilSettled());
-        EXPECT_EQ(Store().m_ReadyPiece(), Piece(skilltesting::kTomb1));
-        EXPECT_EQ(Store().m_Score(), scoreBefore) << "the creature is gone without a score";
-        Store().m_ReadyPiece(nullptr);
+        EXPECT_EQ(Store().ReadyPiece(), Piece(skilltesting::kTomb1));
+        EXPECT_EQ(Store().Score(), scoreBefore) << "the creature is gone without a score";
+        Store().SetReadyPiece(nullptr);
     }
 }
 
@@ -97,19 +97,19 @@ TEST_F(SingleCellSkillTest, ShovelLiftsAnyPieceThatIsNoCreature) {
         SCOPED_TRACE(id);
         Put(7, id, 4);
         Cell(7).AddBuff(skilltesting::kTrapBuff);
-        const auto libraryBefore = Store().m_pieceLibDic;
-        const int stepBefore = Store().m_Step();
+        const auto libraryBefore = Store().m_itemLibrary;
+        const int stepBefore = Store().Step();
         auto cast = Cast(7, skilltesting::kShovel);
         EXPECT_EQ(cast->results, std::vector<bool>{true});
         EXPECT_EQ(IdAt(7), 0);
         EXPECT_EQ(BuffIds(7), std::vector<int>{skilltesting::kTrapBuff});
-        EXPECT_FALSE(Logic().m_handleEnable);
-        EXPECT_EQ(Store().m_ReadyPiece(), nullptr);
+        EXPECT_FALSE(Logic().m_inputEnabled);
+        EXPECT_EQ(Store().ReadyPiece(), nullptr);
         ASSERT_TRUE(RunUntilSettled());
-        EXPECT_EQ(Store().m_ReadyPiece(), Piece(id)) << "lifted with its drop id intact";
-        EXPECT_EQ(Store().m_pieceLibDic, libraryBefore) << "a lifted piece grants no drop";
-        EXPECT_EQ(Store().m_Step(), stepBefore);
-        Store().m_ReadyPiece(nullptr);
+        EXPECT_EQ(Store().ReadyPiece(), Piece(id)) << "lifted with its drop id intact";
+        EXPECT_EQ(Store().m_itemLibrary, libraryBefore) << "a lifted piece grants no drop";
+        EXPECT_EQ(Store().Step(), stepBefore);
+        Store().SetReadyPiece(nullptr);
         Cell(7).Clear();
     }
 }
@@ -117,12 +117,12 @@ TEST_F(SingleCellSkillTest, ShovelLiftsAnyPieceThatIsNoCreature) {
 TEST_F(SingleCellSkillTest, TheFlightGoesFromTheCellToTheNewPieceCell) {
     Put(30, skilltesting::kB1);
     const engine::Vec3 from = Cell(30).gameObject().worldPosition();
-    const engine::Vec3 to = UI::Instance->m_newChecker->gameObject().worldPosition();
+    const engine::Vec3 to = MainScreen::Instance->m_currentPieceCell->gameObject().worldPosition();
     Cast(30, skilltesting::kShovel);
     ASSERT_FALSE(DropAnimation::m_imageList.empty());
     engine::GameObject& icon = DropAnimation::m_imageList.back()->gameObject();
     EXPECT_TRUE(skilltesting::Near(icon.worldPosition(), from));
-    EXPECT_EQ(DropAnimation::m_imageList.back()->sprite, Piece(skilltesting::kB1)->m_Ico());
+    EXPECT_EQ(DropAnimation::m_imageList.back()->sprite, Piece(skilltesting::kB1)->IconSprite());
     EXPECT_LT(icon.localScale(), 1.0f) << "it pops up where the piece was";
     for (int i = 0; i < kFrameBudget && icon.activeSelf(); ++i) {
         Frames(1);
@@ -142,9 +142,9 @@ TEST_F(SingleCellSkillTest, ScoreBonusRaisesTheCoefficientAndReportsWhenItsLabel
         const int before = Cell(3).m_scoreCoefficient;
         auto cast = Cast(3, skilltesting::kScoreBonus);
         EXPECT_TRUE(cast->results.empty()) << "the label is still scaling in";
-        EXPECT_TRUE(Logic().m_handleEnable) << "the bonus does not lock the board";
+        EXPECT_TRUE(Logic().m_inputEnabled) << "the bonus does not lock the board";
         EXPECT_EQ(Cell(3).m_scoreCoefficient, before + TombScoreCoeff());
-        engine::Text* label = Cell(3).m_addScore_txt;
+        engine::Text* label = Cell(3).m_bonusText;
         EXPECT_EQ(label->text, "+" + std::to_string(before + TombScoreCoeff() - 100) + "%");
         for (int i = 0; i < kFrameBudget && cast->results.empty(); ++i) {
             Frames(1);
@@ -164,8 +164,8 @@ TEST_F(SingleCellSkillTest, SeedPlantsTheSeedPieceOverASeedBuff) {
         auto cast = Cast(12, skilltesting::kSeed);
         EXPECT_EQ(cast->results, std::vector<bool>{true});
         EXPECT_EQ(IdAt(12), skilltesting::kSeedPiece);
-        EXPECT_FALSE(Logic().m_handleEnable) << "placed with the appear animation";
-        EXPECT_EQ(Logic().m_wantFitCheckerList.front(), &Cell(12));
+        EXPECT_FALSE(Logic().m_inputEnabled) << "placed with the appear animation";
+        EXPECT_EQ(Logic().m_mergeQueue.front(), &Cell(12));
         const std::vector<int> expectedBuffs =
             trapped ? std::vector<int>{skilltesting::kTrapBuff, skilltesting::kSeedBuff}
                     : std::vector<int>{skilltesting::kSeedBuff};
@@ -180,7 +180,7 @@ TEST_F(SingleCellSkillTest, TrapLaysATrapOnAnEmptyCell) {
     const GameSnapshot before = Snapshot();
     auto cast = Cast(9, skilltesting::kTrap);
     EXPECT_EQ(cast->results, std::vector<bool>{true});
-    EXPECT_TRUE(Logic().m_handleEnable) << "the trap's icon scales in without locking the board";
+    EXPECT_TRUE(Logic().m_inputEnabled) << "the trap's icon scales in without locking the board";
     ASSERT_TRUE(RunUntilSettled());
     GameSnapshot expected = before;
     expected.cells[8].buffIds = {skilltesting::kSeedBuff, skilltesting::kTrapBuff};
@@ -190,12 +190,12 @@ TEST_F(SingleCellSkillTest, TrapLaysATrapOnAnEmptyCell) {
 TEST_F(SingleCellSkillTest, WatchAddsTurnsWhateverTheCell) {
     ASSERT_GT(WatchAddStep(), 0);
     Put(2, skilltesting::kAnimal);
-    int expectedWatch = Store().m_Watch();
+    int expectedWatch = Store().Watch();
     for (int tag : {1, 2}) {
         auto cast = Cast(tag, skilltesting::kWatch);
         expectedWatch += WatchAddStep();
         EXPECT_EQ(cast->results, std::vector<bool>{true});
-        EXPECT_EQ(Store().m_Watch(), expectedWatch);
+        EXPECT_EQ(Store().Watch(), expectedWatch);
     }
     EXPECT_EQ(IdAt(2), skilltesting::kAnimal);
 }

@@ -3,17 +3,17 @@
 #include <string>
 #include <typeinfo>
 
+#include "skills/AxeSkill.h"
+#include "skills/BombSkill.h"
+#include "skills/BowSkill.h"
+#include "skills/PickupSkill.h"
+#include "skills/RefreshSkill.h"
+#include "skills/ScoreBonusSkill.h"
+#include "skills/SeedSkill.h"
+#include "skills/ShovelSkill.h"
 #include "skills/SkillFixture.h"
-#include "skills/Skill_AddCheckerScore.h"
-#include "skills/Skill_Axe.h"
-#include "skills/Skill_Bomb.h"
-#include "skills/Skill_Bow.h"
-#include "skills/Skill_Pickup.h"
-#include "skills/Skill_Refresh.h"
-#include "skills/Skill_Seed.h"
-#include "skills/Skill_Shovel.h"
-#include "skills/Skill_Trap.h"
-#include "skills/Skill_Watch.h"
+#include "skills/TrapSkill.h"
+#include "skills/WatchSkill.h"
 
 namespace hexmerge {
 namespace {
@@ -29,19 +29,13 @@ TEST(SkillFactoryTest, EachIdMakesItsOwnClass) {
         const std::type_info& type;
     };
     const Case cases[] = {
-        {1, typeid(Skill_Pickup)},
-        {2, typeid(Skill_Axe)},
-        {3, typeid(Skill_Bow)},
-        {4, typeid(Skill_Shovel)},
-        {5, typeid(Skill_AddCheckerScore)},
-        {6, typeid(Skill_Seed)},
-        {7, typeid(Skill_Trap)},
-        {8, typeid(Skill_Watch)},
-        {9, typeid(Skill_Bomb)},
-        {10, typeid(Skill_Refresh)},
+        {1, typeid(PickupSkill)},   {2, typeid(AxeSkill)},        {3, typeid(BowSkill)},
+        {4, typeid(ShovelSkill)},   {5, typeid(ScoreBonusSkill)}, {6, typeid(SeedSkill)},
+        {7, typeid(TrapSkill)},     {8, typeid(WatchSkill)},      {9, typeid(BombSkill)},
+        {10, typeid(RefreshSkill)},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<ISkill> skill = SkillManager::CreatSkill(c.id);
+        std::unique_ptr<ISkill> skill = SkillManager::CreateSkill(c.id);
         ASSERT_NE(skill, nullptr) << "id " << c.id;
         const ISkill& made = *skill;
         EXPECT_EQ(typeid(made), c.type) << "id " << c.id;
@@ -61,13 +55,13 @@ TEST_F(SkillDispatchTest, AnUnknownIdLogsEveryTimeAndNeverCallsBack) {
         EXPECT_EQ(log.Lines(), (std::vector<LogRecorder::Line>{expected, expected}));
         EXPECT_TRUE(first->results.empty());
         EXPECT_TRUE(second->results.empty());
-        EXPECT_EQ(SkillManager::Instance().m_skillDic.count(id), 0u);
+        EXPECT_EQ(SkillManager::Instance().m_skillInstances.count(id), 0u);
         EXPECT_EQ(Snapshot(), before);
     }
 }
 
 TEST_F(SkillDispatchTest, OneObjectServesEveryCastOfAnId) {
-    auto& dic = SkillManager::Instance().m_skillDic;
+    auto& dic = SkillManager::Instance().m_skillInstances;
     ASSERT_TRUE(dic.empty());
     Cast(1, skilltesting::kWatch);
     ASSERT_EQ(dic.size(), 1u);

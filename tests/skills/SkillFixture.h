@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
-#include "rules/GameLogic.h"
+#include "rules/RulesController.h"
 #include "skills/IBuff.h"
 #include "skills/SkillManager.h"
-#include "state/Data.h"
-#include "state/Data_Statis.h"
+#include "state/GameState.h"
+#include "state/PlayStatistics.h"
 #include "support/GameFixture.h"
 
 namespace hexmerge::skilltesting {
@@ -52,7 +52,7 @@ inline constexpr int kTrapBuff = 2;
 // One cell as the rules see it.
 struct CellState {
     int pieceId = 0;
-    int dataIndex = 0;
+    int placementStamp = 0;
     int scoreCoefficient = 100;
     std::vector<int> buffIds;
     friend bool operator==(const CellState&, const CellState&) = default;
@@ -68,10 +68,10 @@ struct GameSnapshot {
     const PieceData* savePiece = nullptr;
     const PieceData* readyPiece = nullptr;
     std::vector<std::pair<int, int>> library;
-    int useStepNum = 0;
-    int fitCheckNum = 0;
-    Data_Statis::CountList castSkillDic;
-    Data_Statis::CountList evolutionPieceDic;
+    int stepsUsed = 0;
+    int mergeCount = 0;
+    PlayStatistics::CountList skillUses;
+    PlayStatistics::CountList piecesMade;
     bool handleEnable = true;
     std::size_t queuedCells = 0;
     std::size_t busyRoutines = 0;
@@ -79,7 +79,7 @@ struct GameSnapshot {
 };
 
 inline void PrintTo(const CellState& cell, std::ostream* os) {
-    *os << "{piece " << cell.pieceId << ", stamp " << cell.dataIndex << ", coeff "
+    *os << "{piece " << cell.pieceId << ", stamp " << cell.placementStamp << ", coeff "
         << cell.scoreCoefficient << ", buffs";
     for (int id : cell.buffIds) {
         *os << " " << id;
@@ -101,12 +101,12 @@ inline void PrintTo(const GameSnapshot& s, std::ostream* os) {
     for (const auto& [id, count] : s.library) {
         *os << " " << id << "x" << count;
     }
-    *os << "\n  statis: steps " << s.useStepNum << ", merges " << s.fitCheckNum << ", casts";
-    for (const auto& [id, count] : s.castSkillDic) {
+    *os << "\n  statistics: steps " << s.stepsUsed << ", merges " << s.mergeCount << ", casts";
+    for (const auto& [id, count] : s.skillUses) {
         *os << " " << id << "x" << count;
     }
     *os << ", evolutions";
-    for (const auto& [id, count] : s.evolutionPieceDic) {
+    for (const auto& [id, count] : s.piecesMade) {
         *os << " " << id << "x" << count;
     }
     *os << "\n  input " << s.handleEnable << ", queued " << s.queuedCells << ", animations "
@@ -123,11 +123,11 @@ protected:
         Boot();
         ASSERT_TRUE(m_main->Entered()) << m_main->StartupError();
         ASSERT_TRUE(RunUntilSettled());
-        ASSERT_NE(GameLogic::Instance, nullptr);
+        ASSERT_NE(RulesController::Instance, nullptr);
     }
 
-    static Data& Store() { return Data::Instance(); }
-    static const PieceData* Piece(int id) { return Data::Instance().GetPieceData(id); }
+    static GameState& Store() { return GameState::Instance(); }
+    static const PieceData* Piece(int id) { return GameState::Instance().GetPieceData(id); }
 
     void Put(int tag, int id, int stamp = 0) { Cell(tag).SetPiece(Piece(id), stamp); }
     int IdAt(int tag) const {
@@ -136,7 +136,7 @@ protected:
     }
     std::vector<int> TagsHolding(int id) const {
         std::vector<int> tags;
-        for (int tag = 1; tag <= static_cast<int>(Logic().m_cherkerList.size()); ++tag) {
+        for (int tag = 1; tag <= static_cast<int>(Logic().m_cells.size()); ++tag) {
             if (IdAt(tag) == id) {
                 tags.push_back(tag);
             }
@@ -145,13 +145,13 @@ protected:
     }
     std::vector<int> BuffIds(int tag) const {
         std::vector<int> ids;
-        for (const auto& buff : Cell(tag).m_buffList) {
+        for (const auto& buff : Cell(tag).m_buffs) {
             ids.push_back(buff->m_id);
         }
         return ids;
     }
     int Evolutions(int pieceId) const {
-        for (const auto& [id, count] : Data_Statis::Instance().m_evolutionPieceDic) {
+        for (const auto& [id, count] : PlayStatistics::Instance().m_piecesMade) {
             if (id == pieceId) {
                 return count;
             }
@@ -172,32 +172,32 @@ protected:
 
     GameSnapshot Snapshot() const {
         GameSnapshot snapshot;
-        for (int tag = 1; tag <= static_cast<int>(Logic().m_cherkerList.size()); ++tag) {
-            const Checker& cell = Cell(tag);
+        for (int tag = 1; tag <= static_cast<int>(Logic().m_cells.size()); ++tag) {
+            const BoardCell& cell = Cell(tag);
             snapshot.cells.push_back(
-                {IdAt(tag), cell.m_dataIndex, cell.m_scoreCoefficient, BuffIds(tag)});
+                {IdAt(tag), cell.m_placementStamp, cell.m_scoreCoefficient, BuffIds(tag)});
         }
-        const Data& data = Data::Instance();
-        snapshot.score = data.m_Score();
-        snapshot.step = data.m_Step();
-        snapshot.watch = data.m_Watch();
-        snapshot.newPiece = data.m_newPiece;
-        snapshot.savePiece = data.m_savePiece;
-        snapshot.readyPiece = data.m_ReadyPiece();
-        snapshot.library = data.m_pieceLibDic;
-        const Data_Statis& statis = Data_Statis::Instance();
-        snapshot.useStepNum = statis.m_useStepNum;
-        snapshot.fitCheckNum = statis.m_fitCheckNum;
-        snapshot.castSkillDic = statis.m_castSkillDic;
-        snapshot.evolutionPieceDic = statis.m_evolutionPieceDic;
-        snapshot.handleEnable = Logic().m_handleEnable;
-        snapshot.queuedCells = Logic().m_wantFitCheckerList.size();
+        const GameState& data = GameState::Instance();
+        snapshot.score = data.Score();
+        snapshot.step = data.Step();
+        snapshot.watch = data.Watch();
+        snapshot.newPiece = data.m_currentPiece;
+        snapshot.savePiece = data.m_storedPiece;
+        snapshot.readyPiece = data.ReadyPiece();
+        snapshot.library = data.m_itemLibrary;
+        const PlayStatistics& statistics = PlayStatistics::Instance();
+        snapshot.stepsUsed = statistics.m_stepsUsed;
+        snapshot.mergeCount = statistics.m_mergeCount;
+        snapshot.skillUses = statistics.m_skillUses;
+        snapshot.piecesMade = statistics.m_piecesMade;
+        snapshot.handleEnable = Logic().m_inputEnabled;
+        snapshot.queuedCells = Logic().m_mergeQueue.size();
         snapshot.busyRoutines = engine::RoutineScheduler::BusyCount();
         return snapshot;
     }
 
     bool Settled() const {
-        return Logic().m_handleEnable && engine::RoutineScheduler::BusyCount() == 0;
+        return Logic().m_inputEnabled && engine::RoutineScheduler::BusyCount() == 0;
     }
     // Runs frames until the rules accept taps again and no animation is in flight.
     [[nodiscard]] bool RunUntilSettled() {
@@ -223,10 +223,10 @@ inline ::testing::AssertionResult Near(engine::Vec3 actual, engine::Vec3 expecte
 class LibraryRecorder {
 public:
     LibraryRecorder() {
-        m_token = Data::Instance().OnPieceLibChange.Add(
+        m_token = GameState::Instance().OnLibraryChange.Add(
             [this](int id, int num) { m_changes.emplace_back(id, num); });
     }
-    ~LibraryRecorder() { Data::Instance().OnPieceLibChange.Remove(m_token); }
+    ~LibraryRecorder() { GameState::Instance().OnLibraryChange.Remove(m_token); }
     LibraryRecorder(const LibraryRecorder&) = delete;
     LibraryRecorder& operator=(const LibraryRecorder&) = delete;
 

@@ -9,10 +9,10 @@
 #include "board/PieceData.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
-#include "state/Data_RandomPiece.h"
-#include "state/Data_Statis.h"
-#include "state/RamdomWeightDecode.h"
+#include "state/PieceWeights.h"
+#include "state/PlayStatistics.h"
 #include "state/StoreFixture.h"
+#include "state/WeightTableReader.h"
 
 namespace hexmerge {
 namespace {
@@ -28,12 +28,12 @@ protected:
         BootStore();
     }
 
-    static Data_RandomPiece& Weights() { return Data_RandomPiece::Instance(); }
-    static const PieceData* Piece(int id) { return Data::Instance().GetPieceData(id); }
+    static PieceWeights& Weights() { return PieceWeights::Instance(); }
+    static const PieceData* Piece(int id) { return GameState::Instance().GetPieceData(id); }
 
-    static std::vector<std::pair<int, int>> Candidates(const std::vector<RamdomPiece>& list) {
+    static std::vector<std::pair<int, int>> Candidates(const std::vector<WeightedCandidate>& list) {
         std::vector<std::pair<int, int>> candidates;
-        for (const RamdomPiece& candidate : list) {
+        for (const WeightedCandidate& candidate : list) {
             candidates.emplace_back(candidate.m_id, candidate.m_weight);
         }
         return candidates;
@@ -41,8 +41,8 @@ protected:
 
     // Records the store's events, in firing order.
     std::vector<std::string>& RecordEvents() {
-        Store().OnNewCheckerChange.Add([this] { m_events.push_back("new"); });
-        Store().OnSaveCheckerChange.Add([this] { m_events.push_back("save"); });
+        Store().OnCurrentPieceChange.Add([this] { m_events.push_back("new"); });
+        Store().OnStoredPieceChange.Add([this] { m_events.push_back("save"); });
         Store().OnStepChange.Add([this] { m_events.push_back("step"); });
         Store().OnClockChange.Add([this] { m_events.push_back("clock"); });
         return m_events;
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(RandomPieceTest, TiersKeepTheOrderTheirThresholdsFirstOccur) {
-    const RandomTierList& tiers = Weights().m_randomPieceDataDic;
+    const RandomTierList& tiers = Weights().m_tiers;
     ASSERT_EQ(tiers.size(), 3u) << "only <random> children are tiers";
     EXPECT_EQ(tiers[0].first, 500);
     EXPECT_EQ(tiers[1].first, 2000);
@@ -68,10 +68,10 @@ class TierLookupTest : public RandomPieceTest,
 
 TEST_P(TierLookupTest, TheFirstThresholdReachingTheScoreServesElseTheLast) {
     const auto [score, threshold] = GetParam();
-    Store().m_Score(score);
+    Store().SetScore(score);
     ASSERT_NE(Weights().TierInForce(), nullptr);
     EXPECT_EQ(Weights().TierInForce()->first, threshold);
-    EXPECT_EQ(&Weights().m_RandomList(), &Weights().TierInForce()->second);
+    EXPECT_EQ(&Weights().CandidatesInForce(), &Weights().TierInForce()->second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, TierLookupTest,
@@ -82,39 +82,39 @@ INSTANTIATE_TEST_SUITE_P(Scores, TierLookupTest,
 
 TEST_F(RandomPieceTest, ThresholdsOutOfOrderAreStillWalkedInTableOrder) {
     RandomTierList tiers;
-    tiers.emplace_back(2000, std::vector<RamdomPiece>{RamdomPiece(102, 1)});
-    tiers.emplace_back(500, std::vector<RamdomPiece>{RamdomPiece(101, 1)});
-    Weights().m_randomPieceDataDic = std::move(tiers);
+    tiers.emplace_back(2000, std::vector<WeightedCandidate>{WeightedCandidate(102, 1)});
+    tiers.emplace_back(500, std::vector<WeightedCandidate>{WeightedCandidate(101, 1)});
+    Weights().m_tiers = std::move(tiers);
     for (const auto& [score, threshold] :
          std::vector<std::pair<int, int>>{{100, 2000}, {600, 2000}, {2000, 2000}, {2500, 500}}) {
-        Store().m_Score(score);
+        Store().SetScore(score);
         EXPECT_EQ(Weights().TierInForce()->first, threshold) << "score " << score;
     }
 }
 
 TEST_F(RandomPieceTest, ARollLandsOnTheFirstCandidateWhoseRunningSumExceedsIt) {
-    const std::vector<RamdomPiece>& list = Weights().m_RandomList();
-    ASSERT_EQ(Data_RandomPiece::TotalWeight(list), 4);
+    const std::vector<WeightedCandidate>& list = Weights().CandidatesInForce();
+    ASSERT_EQ(PieceWeights::TotalWeight(list), 4);
     const std::map<int, int> expected{{0, 101}, {1, 101}, {2, 101}, {3, 102}};
     for (const auto& [roll, id] : expected) {
-        const RamdomPiece* chosen = Data_RandomPiece::Choose(list, roll);
+        const WeightedCandidate* chosen = PieceWeights::Choose(list, roll);
         ASSERT_NE(chosen, nullptr) << "roll " << roll;
         EXPECT_EQ(chosen->m_id, id) << "roll " << roll;
     }
-    EXPECT_EQ(Data_RandomPiece::Choose(list, 4), nullptr);
+    EXPECT_EQ(PieceWeights::Choose(list, 4), nullptr);
 }
 
 TEST_F(RandomPieceTest, ACandidateOfWeightZeroIsNeverChosen) {
-    const std::vector<RamdomPiece> list{RamdomPiece(101, 0), RamdomPiece(102, 2),
-                                        RamdomPiece(103, 0)};
-    EXPECT_EQ(Data_RandomPiece::TotalWeight(list), 2);
-    EXPECT_EQ(Data_RandomPiece::Choose(list, 0)->m_id, 102);
-    EXPECT_EQ(Data_RandomPiece::Choose(list, 1)->m_id, 102);
+    const std::vector<WeightedCandidate> list{WeightedCandidate(101, 0), WeightedCandidate(102, 2),
+                                              WeightedCandidate(103, 0)};
+    EXPECT_EQ(PieceWeights::TotalWeight(list), 2);
+    EXPECT_EQ(PieceWeights::Choose(list, 0)->m_id, 102);
+    EXPECT_EQ(PieceWeights::Choose(list, 1)->m_id, 102);
 }
 
 TEST_F(RandomPieceTest, DrawsFollowTheWeightsOfTheTierInForce) {
-    const PieceData* current = Store().m_newPiece;
-    const auto drawnBefore = Data_Statis::Instance().m_creatNewPieceDic;
+    const PieceData* current = Store().m_currentPiece;
+    const auto drawnBefore = PlayStatistics::Instance().m_drawnPieces;
     std::map<int, int> counts;
     for (int i = 0; i < 400; ++i) {
         const PieceData* piece = Weights().GetNewPiece();
@@ -124,8 +124,8 @@ TEST_F(RandomPieceTest, DrawsFollowTheWeightsOfTheTierInForce) {
     EXPECT_EQ(counts.size(), 2u);
     EXPECT_GT(counts[101], 2 * counts[102]) << "weight 3 against weight 1";
     EXPECT_GT(counts[102], 0);
-    EXPECT_EQ(Store().m_newPiece, current) << "a draw alone changes no state";
-    EXPECT_EQ(Data_Statis::Instance().m_creatNewPieceDic, drawnBefore);
+    EXPECT_EQ(Store().m_currentPiece, current) << "a draw alone changes no state";
+    EXPECT_EQ(PlayStatistics::Instance().m_drawnPieces, drawnBefore);
 }
 
 struct FearCase {
@@ -138,14 +138,14 @@ class FearWatchTest : public RandomPieceTest, public ::testing::WithParamInterfa
 // Creatures and the lowest basic piece fear the watch; higher basics and items do not.
 TEST_P(FearWatchTest, TheWatchZeroesTheWeightOfFearfulCandidatesOnly) {
     const FearCase c = GetParam();
-    const RamdomPiece candidate(c.id, 7);
-    EXPECT_EQ(candidate.m_fearWatch, c.fears);
-    EXPECT_EQ(candidate.m_Weight(), 7);
-    Store().m_Watch(1);
-    EXPECT_EQ(candidate.m_Weight(), c.fears ? 0 : 7);
+    const WeightedCandidate candidate(c.id, 7);
+    EXPECT_EQ(candidate.m_fearsWatch, c.fears);
+    EXPECT_EQ(candidate.WeightInForce(), 7);
+    Store().SetWatch(1);
+    EXPECT_EQ(candidate.WeightInForce(), c.fears ? 0 : 7);
     EXPECT_EQ(candidate.m_weight, 7);
-    Store().m_Watch(0);
-    EXPECT_EQ(candidate.m_Weight(), 7);
+    Store().SetWatch(0);
+    EXPECT_EQ(candidate.WeightInForce(), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FearWatchTest,
@@ -155,50 +155,51 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FearWatchTest,
                                            FearCase{501, false}, FearCase{605, false}));
 
 TEST_F(RandomPieceTest, ACandidateMustBeInThePieceTable) {
-    EXPECT_THROW(RamdomPiece(999, 1), ConfigError);
+    EXPECT_THROW(WeightedCandidate(999, 1), ConfigError);
 }
 
 // Tier 2000 = [animal w5, B2 w5]: a watch of 2 covers exactly the next two draws. Repeated, so
 // that a draw made after the watch turn is spent would show up as an animal.
 TEST_F(RandomPieceTest, AWatchOfNCoversExactlyTheNextNDraws) {
-    Store().m_Score(1000);
+    Store().SetScore(1000);
     for (int round = 0; round < 16; ++round) {
-        Store().m_Watch(2);
-        Store().CreatNewPiece();
-        ASSERT_EQ(Store().m_newPiece, Piece(102)) << "round " << round;
+        Store().SetWatch(2);
+        Store().DrawNewPiece();
+        ASSERT_EQ(Store().m_currentPiece, Piece(102)) << "round " << round;
         ASSERT_EQ(Store().m_watch, 1);
-        Store().CreatNewPiece();
-        ASSERT_EQ(Store().m_newPiece, Piece(102)) << "round " << round;
+        Store().DrawNewPiece();
+        ASSERT_EQ(Store().m_currentPiece, Piece(102)) << "round " << round;
         ASSERT_EQ(Store().m_watch, 0);
     }
     bool animalCame = false;
     for (int i = 0; i < 64 && !animalCame; ++i) {
-        Store().CreatNewPiece();
-        animalCame = Store().m_newPiece == Piece(201);
+        Store().DrawNewPiece();
+        animalCame = Store().m_currentPiece == Piece(201);
     }
     EXPECT_TRUE(animalCame) << "the animal comes back once the watch has run out";
     EXPECT_EQ(Store().m_watch, 0) << "the watch never goes below 0";
 }
 
-TEST_F(RandomPieceTest, CreatNewPieceCountsSpendsAStepAndAWatchTurnThenAnnounces) {
-    Store().m_Score(1000);
-    Store().m_Watch(1);
-    Store().m_Step(5);
+TEST_F(RandomPieceTest, DrawNewPieceCountsSpendsAStepAndAWatchTurnThenAnnounces) {
+    Store().SetScore(1000);
+    Store().SetWatch(1);
+    Store().SetStep(5);
     RecordEvents();
     std::vector<std::string> seenAtStep;
     Store().OnStepChange.Add([&] {
-        seenAtStep.push_back("steps used " + std::to_string(Data_Statis::Instance().m_useStepNum) +
-                             ", step " + std::to_string(Store().m_step));
+        seenAtStep.push_back("steps used " +
+                             std::to_string(PlayStatistics::Instance().m_stepsUsed) + ", step " +
+                             std::to_string(Store().m_step));
     });
     Store().OnClockChange.Add(
         [&] { seenAtStep.push_back("watch " + std::to_string(Store().m_watch)); });
 
-    Store().CreatNewPiece();
+    Store().DrawNewPiece();
     EXPECT_EQ(m_events, (std::vector<std::string>{"step", "clock", "new"}));
     EXPECT_EQ(seenAtStep, (std::vector<std::string>{"steps used 1, step 99", "watch 0"}))
         << "the step counter stays at the maximum of the test constants";
-    EXPECT_EQ(Store().m_newPiece, Piece(102));
-    EXPECT_EQ(Data_Statis::Instance().m_creatNewPieceDic, (Data_Statis::CountList{{102, 1}}));
+    EXPECT_EQ(Store().m_currentPiece, Piece(102));
+    EXPECT_EQ(PlayStatistics::Instance().m_drawnPieces, (PlayStatistics::CountList{{102, 1}}));
 }
 
 class StepWriteTest : public RandomPieceTest, public ::testing::WithParamInterface<int> {};
@@ -206,42 +207,42 @@ class StepWriteTest : public RandomPieceTest, public ::testing::WithParamInterfa
 TEST_P(StepWriteTest, EveryWriteStoresTheMaximumAndFiresOnce) {
     int fired = 0;
     Store().OnStepChange.Add([&] { ++fired; });
-    Store().m_Step(GetParam());
-    EXPECT_EQ(Store().m_Step(), 99);
+    Store().SetStep(GetParam());
+    EXPECT_EQ(Store().Step(), 99);
     EXPECT_EQ(fired, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StepWriteTest, ::testing::Values(-1, 0, 1, 99, 1000));
 
 TEST_F(RandomPieceTest, AnExchangeWithAStoredPieceOnlySwaps) {
-    Store().m_newPiece = Piece(103);
-    Store().m_savePiece = Piece(601);
-    Store().m_Watch(3);
+    Store().m_currentPiece = Piece(103);
+    Store().m_storedPiece = Piece(601);
+    Store().SetWatch(3);
     RecordEvents();
-    Store().ExchangeNewAndSave();
+    Store().SwapCurrentAndStored();
     EXPECT_EQ(m_events, (std::vector<std::string>{"save", "new"}));
-    EXPECT_EQ(Store().m_newPiece, Piece(601));
-    EXPECT_EQ(Store().m_savePiece, Piece(103));
+    EXPECT_EQ(Store().m_currentPiece, Piece(601));
+    EXPECT_EQ(Store().m_storedPiece, Piece(103));
     EXPECT_EQ(Store().m_watch, 3);
-    EXPECT_EQ(Data_Statis::Instance().m_useStepNum, 0);
+    EXPECT_EQ(PlayStatistics::Instance().m_stepsUsed, 0);
 }
 
 TEST_F(RandomPieceTest, AnExchangeIntoTheEmptySlotDrawsAFreshPieceWithItsBookkeeping) {
-    Store().m_Score(1000);
-    Store().m_newPiece = Piece(103);
-    Store().m_Watch(1);
+    Store().SetScore(1000);
+    Store().m_currentPiece = Piece(103);
+    Store().SetWatch(1);
     RecordEvents();
     const PieceData* seenAtSave = Piece(101);
-    Store().OnSaveCheckerChange.Add([&] { seenAtSave = Store().m_newPiece; });
+    Store().OnStoredPieceChange.Add([&] { seenAtSave = Store().m_currentPiece; });
 
-    Store().ExchangeNewAndSave();
+    Store().SwapCurrentAndStored();
     EXPECT_EQ(m_events, (std::vector<std::string>{"save", "step", "clock", "new"}));
     EXPECT_EQ(seenAtSave, nullptr) << "the current slot is empty until the fresh draw";
-    EXPECT_EQ(Store().m_savePiece, Piece(103));
-    EXPECT_EQ(Store().m_newPiece, Piece(102)) << "drawn under the watch";
+    EXPECT_EQ(Store().m_storedPiece, Piece(103));
+    EXPECT_EQ(Store().m_currentPiece, Piece(102)) << "drawn under the watch";
     EXPECT_EQ(Store().m_watch, 0);
-    EXPECT_EQ(Data_Statis::Instance().m_useStepNum, 1);
-    EXPECT_EQ(Data_Statis::Instance().m_creatNewPieceDic, (Data_Statis::CountList{{102, 1}}));
+    EXPECT_EQ(PlayStatistics::Instance().m_stepsUsed, 1);
+    EXPECT_EQ(PlayStatistics::Instance().m_drawnPieces, (PlayStatistics::CountList{{102, 1}}));
 }
 
 class EmptyDrawTest : public RandomPieceTest {
@@ -250,10 +251,11 @@ protected:
     void SetUp() override {
         RandomPieceTest::SetUp();
         RandomTierList tiers;
-        tiers.emplace_back(500, std::vector<RamdomPiece>{RamdomPiece(201, 5), RamdomPiece(101, 2)});
-        Weights().m_randomPieceDataDic = std::move(tiers);
-        Store().m_newPiece = Piece(102);
-        Store().m_Watch(3);
+        tiers.emplace_back(500, std::vector<WeightedCandidate>{WeightedCandidate(201, 5),
+                                                               WeightedCandidate(101, 2)});
+        Weights().m_tiers = std::move(tiers);
+        Store().m_currentPiece = Piece(102);
+        Store().SetWatch(3);
     }
 
     void ExpectOneConfigurationFaultLine() {
@@ -270,22 +272,22 @@ TEST_F(EmptyDrawTest, TheDrawYieldsNothing) {
 }
 
 // The watch turn is still spent, so the tier serves again once the watch runs out.
-TEST_F(EmptyDrawTest, CreatNewPieceKeepsThePreviousPieceAndLogsTheFault) {
+TEST_F(EmptyDrawTest, DrawNewPieceKeepsThePreviousPieceAndLogsTheFault) {
     RecordEvents();
-    Store().CreatNewPiece();
-    EXPECT_EQ(Store().m_newPiece, Piece(102));
+    Store().DrawNewPiece();
+    EXPECT_EQ(Store().m_currentPiece, Piece(102));
     ExpectOneConfigurationFaultLine();
     EXPECT_EQ(m_events, (std::vector<std::string>{"step", "clock", "new"}));
     EXPECT_EQ(Store().m_watch, 2);
-    EXPECT_TRUE(Data_Statis::Instance().m_creatNewPieceDic.empty()) << "nothing was drawn";
-    EXPECT_EQ(Data_Statis::Instance().m_useStepNum, 0);
+    EXPECT_TRUE(PlayStatistics::Instance().m_drawnPieces.empty()) << "nothing was drawn";
+    EXPECT_EQ(PlayStatistics::Instance().m_stepsUsed, 0);
 }
 
 TEST_F(EmptyDrawTest, AnExchangeIntoTheEmptySlotLeavesBothSlotsAsTheyWere) {
     RecordEvents();
-    Store().ExchangeNewAndSave();
-    EXPECT_EQ(Store().m_newPiece, Piece(102));
-    EXPECT_EQ(Store().m_savePiece, nullptr);
+    Store().SwapCurrentAndStored();
+    EXPECT_EQ(Store().m_currentPiece, Piece(102));
+    EXPECT_EQ(Store().m_storedPiece, nullptr);
     ExpectOneConfigurationFaultLine();
     EXPECT_TRUE(m_events.empty());
     EXPECT_EQ(Store().m_watch, 3);
@@ -308,7 +310,7 @@ TEST_P(WeightFaultTest, IsAConfigurationErrorWithFileAndLine) {
     WriteFile(m_root / "Configer/RamdomWeight.xml", "<w>\n" + c.body + "</w>\n");
     engine::Resources::Instance().SetRoot(m_root.Path());
     try {
-        RamdomWeightDecode table;
+        WeightTableReader table;
         FAIL() << "no error for " << c.body;
     } catch (const ConfigError& error) {
         EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "board/Data_Skill.h"
 #include "board/PieceData.h"
-#include "state/Data_RandomPiece.h"
+#include "board/SkillTable.h"
+#include "state/PieceWeights.h"
 #include "state/StoreFixture.h"
-#include "tables/Data_Constant.h"
-#include "tables/Data_Language.h"
+#include "tables/Constants.h"
+#include "tables/Texts.h"
 
 namespace hexmerge {
 namespace {
@@ -27,16 +27,16 @@ protected:
 };
 
 TEST_F(ShippedTablesTest, ConstantsArePlayable) {
-    const Data_Constant& constants = Data_Constant::Instance();
+    const Constants& constants = Constants::Instance();
     EXPECT_GT(constants.m_maxStep, 0) << "a maximum of 0 would stop every placement";
     EXPECT_GE(constants.m_maxStep, constants.m_step);
-    EXPECT_GT(constants.m_addStepSpaceTime, 0);
-    EXPECT_GT(constants.m_maxLvBasicsScoreCoeff, 0.0f);
-    EXPECT_GT(constants.m_maxLvTombScoreCoeff, 0);
-    EXPECT_GT(constants.m_lookAdverrAddStep, 0);
-    EXPECT_GT(constants.m_useWatchAddStep, 0);
-    for (int granted : {constants.m_lookAdvertAddTrap, constants.m_lookAdvertAddWatch,
-                        constants.m_lookAdvertAddBomb, constants.m_lookAdvertAddRefresh}) {
+    EXPECT_GT(constants.m_secondsPerStep, 0);
+    EXPECT_GT(constants.m_topBasicScoreFactor, 0.0f);
+    EXPECT_GT(constants.m_scoreBonusPercent, 0);
+    EXPECT_GT(constants.m_rescueSteps, 0);
+    EXPECT_GT(constants.m_watchTurnsPerWatch, 0);
+    for (int granted : {constants.m_refillTraps, constants.m_refillWatches, constants.m_refillBombs,
+                        constants.m_refillRefreshes}) {
         EXPECT_GT(granted, 0) << "a refill must give at least one item";
     }
 }
@@ -44,15 +44,15 @@ TEST_F(ShippedTablesTest, ConstantsArePlayable) {
 TEST_F(ShippedTablesTest, EveryTextTheGameAsksForExistsInBothLanguages) {
     std::vector<int> ids{1,   2,   3,   4,   5,   6,   112, 113, 500,
                          501, 502, 503, 504, 511, 513, 514, 515, 516};
-    ASSERT_EQ(Data_Skill::Instance().m_skillDataDic.size(), 10u);
-    for (const auto& [skillId, skill] : Data_Skill::Instance().m_skillDataDic) {
-        ids.push_back(skill.m_selectTipsId);
-        ids.push_back(skill.m_castFailTipsId);
+    ASSERT_EQ(SkillTable::Instance().m_skillsById.size(), 10u);
+    for (const auto& [skillId, skill] : SkillTable::Instance().m_skillsById) {
+        ids.push_back(skill.m_selectTipId);
+        ids.push_back(skill.m_castFailTipId);
     }
     for (int languageId : {1, 2}) {
-        Data_Language::Instance().Init(languageId);
+        Texts::Instance().Init(languageId);
         for (int id : ids) {
-            EXPECT_FALSE(Data_Language::Instance().GetContent(id).empty())
+            EXPECT_FALSE(Texts::Instance().GetContent(id).empty())
                 << "language " << languageId << " lacks text " << id;
         }
     }
@@ -61,19 +61,19 @@ TEST_F(ShippedTablesTest, EveryTextTheGameAsksForExistsInBothLanguages) {
 // Every tier mixes basics, creatures and items, keeps something to draw under the watch and
 // thresholds rise, so a higher score never falls back to an easier tier.
 TEST_F(ShippedTablesTest, EveryTierIsAPlayableMix) {
-    const RandomTierList& tiers = Data_RandomPiece::Instance().m_randomPieceDataDic;
+    const RandomTierList& tiers = PieceWeights::Instance().m_tiers;
     ASSERT_GE(tiers.size(), 3u);
     for (std::size_t i = 0; i < tiers.size(); ++i) {
         int basics = 0;
         int creatures = 0;
         int items = 0;
         int safeUnderWatch = 0;
-        for (const RamdomPiece& candidate : tiers[i].second) {
+        for (const WeightedCandidate& candidate : tiers[i].second) {
             const PieceData& piece = *Store().GetPieceData(candidate.m_id);
             basics += piece.m_type == PieceType::Basics ? candidate.m_weight : 0;
             creatures += IsCreature(piece) ? candidate.m_weight : 0;
             items += piece.m_skillId > 0 ? candidate.m_weight : 0;
-            safeUnderWatch += candidate.m_fearWatch ? 0 : candidate.m_weight;
+            safeUnderWatch += candidate.m_fearsWatch ? 0 : candidate.m_weight;
         }
         const int threshold = tiers[i].first;
         EXPECT_GT(basics, 0) << "tier " << threshold;
@@ -88,14 +88,15 @@ TEST_F(ShippedTablesTest, EveryTierIsAPlayableMix) {
 
 // A new player meets mostly the two lowest basics, few creatures and a few items.
 TEST_F(ShippedTablesTest, TheFirstTierIsGentle) {
-    const std::vector<RamdomPiece>& first = Data_RandomPiece::Instance().m_RandomList();
+    const std::vector<WeightedCandidate>& first = PieceWeights::Instance().CandidatesInForce();
     int total = 0;
     int lowBasics = 0;
     int creatures = 0;
-    for (const RamdomPiece& candidate : first) {
+    for (const WeightedCandidate& candidate : first) {
         const PieceData& piece = *Store().GetPieceData(candidate.m_id);
         total += candidate.m_weight;
-        lowBasics += piece.m_type == PieceType::Basics && piece.m_lv <= 2 ? candidate.m_weight : 0;
+        lowBasics +=
+            piece.m_type == PieceType::Basics && piece.m_level <= 2 ? candidate.m_weight : 0;
         creatures += IsCreature(piece) ? candidate.m_weight : 0;
     }
     EXPECT_GE(lowBasics * 4, total * 3) << "at least three draws in four";

@@ -2,7 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/prefs/Preferences.h"
-#include "state/Data.h"
+#include "state/GameState.h"
 #include "support/GameFixture.h"
 
 namespace hexmerge {
@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         Boot();
         Frames(2);  // the clock's first resume does nothing
-        Data::Instance().OnStepChange.Add([this] { ++m_stepEvents; });
-        m_stamp = Data::Instance().m_lastAddStepTime;
+        GameState::Instance().OnStepChange.Add([this] { ++m_stepEvents; });
+        m_stamp = GameState::Instance().m_lastAddStepTime;
     }
     void WaitUntil(std::int64_t now) {
         GameBoot::Clock()->Set(static_cast<double>(now));
@@ -35,33 +35,33 @@ TEST_F(StepClockTest, AFreshGameStampsTheTimeOfItsStart) {
 TEST_F(StepClockTest, CreditsWholePeriodsAndCarriesTheRemainder) {
     WaitUntil(m_stamp + 299);
     EXPECT_EQ(m_stepEvents, 0);
-    EXPECT_EQ(Data::Instance().m_lastAddStepTime, m_stamp);
+    EXPECT_EQ(GameState::Instance().m_lastAddStepTime, m_stamp);
 
     WaitUntil(m_stamp + 300);
     EXPECT_EQ(m_stepEvents, 1);
-    EXPECT_EQ(Data::Instance().m_lastAddStepTime, m_stamp + 300);
+    EXPECT_EQ(GameState::Instance().m_lastAddStepTime, m_stamp + 300);
     EXPECT_EQ(Record("AddStepTime"), std::to_string(m_stamp + 300));
-    EXPECT_EQ(Data::Instance().m_step, 99) << "the budget stays at its maximum";
+    EXPECT_EQ(GameState::Instance().m_step, 99) << "the budget stays at its maximum";
     EXPECT_EQ(engine::Preferences::Instance().GetInt("Step"), 99);
 
     WaitUntil(m_stamp + 300 + 650);  // two more periods and 50 s over
     EXPECT_EQ(m_stepEvents, 2) << "several periods are credited in one go";
-    EXPECT_EQ(Data::Instance().m_lastAddStepTime, m_stamp + 900);
+    EXPECT_EQ(GameState::Instance().m_lastAddStepTime, m_stamp + 900);
 }
 
 TEST_F(StepClockTest, AClockSetBackMovesTheStampBack) {
     WaitUntil(m_stamp - 1000);
-    EXPECT_EQ(Data::Instance().m_lastAddStepTime, m_stamp - 1000);
+    EXPECT_EQ(GameState::Instance().m_lastAddStepTime, m_stamp - 1000);
     EXPECT_EQ(m_stepEvents, 0);
 }
 
 TEST_F(StepClockTest, RoundsToTheNearestSecondWithHalvesToEven) {
     GameBoot::Clock()->Set(100.5);
-    EXPECT_EQ(Data::GetTimeStamp(), 100);
+    EXPECT_EQ(GameState::GetTimeStamp(), 100);
     GameBoot::Clock()->Set(101.5);
-    EXPECT_EQ(Data::GetTimeStamp(), 102);
+    EXPECT_EQ(GameState::GetTimeStamp(), 102);
     GameBoot::Clock()->Set(101.2);
-    EXPECT_EQ(Data::GetTimeStamp(), 101);
+    EXPECT_EQ(GameState::GetTimeStamp(), 101);
 }
 
 }  // namespace

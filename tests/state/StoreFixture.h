@@ -13,7 +13,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/Resources.h"
 #include "shell/GameBoot.h"
-#include "state/Data.h"
+#include "state/GameState.h"
 
 namespace hexmerge::testing {
 
@@ -37,7 +37,7 @@ protected:
         engine::Resources::Instance().SetRoot(root);
         engine::Preferences::Install(engine::MakeMemoryPreferences());
         engine::Random::Instance().Seed(seed);
-        Data::Instance().Init();
+        GameState::Instance().Init();
     }
 
     static void WriteFile(const std::filesystem::path& file, const std::string& text) {
@@ -45,7 +45,7 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
     }
 
-    Data& Store() { return Data::Instance(); }
+    GameState& Store() { return GameState::Instance(); }
 
     std::vector<std::string> m_errors;
 };

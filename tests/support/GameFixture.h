@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "engine/Engine.h"
 #include "engine/prefs/Preferences.h"
-#include "rules/GameLogic.h"
+#include "rules/RulesController.h"
 #include "shell/GameBoot.h"
-#include "shell/Main.h"
+#include "shell/Startup.h"
 
 namespace hexmerge::testing {
 
@@ -26,7 +26,7 @@ protected:
         return *m_prefs;
     }
 
-    Main* Boot(float dt = kDt) {
+    Startup* Boot(float dt = kDt) {
         BootOptions options;
         options.resources = HEXMERGE_TEST_RESOURCES;
         options.prefs = m_prefs ? std::move(m_prefs) : engine::MakeMemoryPreferences();
@@ -46,10 +46,10 @@ protected:
         }
     }
 
-    GameLogic& Logic() const { return *m_main->m_gameLogic; }
-    Checker& Cell(int tag) const { return *Logic().m_cherkerList.at(tag - 1); }
+    RulesController& Logic() const { return *m_main->m_rules; }
+    BoardCell& Cell(int tag) const { return *Logic().m_cells.at(tag - 1); }
 
-    Main* m_main = nullptr;
+    Startup* m_main = nullptr;
     float m_dt = kDt;
     std::unique_ptr<engine::PreferencesStore> m_prefs;
 };

@@ -14,7 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "shell/GameBoot.h"
-#include "tables/Data_Language.h"
+#include "tables/Texts.h"
 
 namespace hexmerge::testing {
 
@@ -33,7 +33,7 @@ protected:
         auto backend = std::make_unique<engine::HeadlessAudioBackend>();
         m_audio = backend.get();
         engine::Audio::Install(std::move(backend));
-        Data_Language::Instance().Init(1);
+        Texts::Instance().Init(1);
         m_screen = engine::GameObject::Create("UI");
         m_screen->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
     }
@@ -45,7 +45,7 @@ protected:
         }
     }
     static engine::PreferencesStore& Prefs() { return engine::Preferences::Instance(); }
-    static std::string Text(int id) { return Data_Language::Instance().GetContent(id); }
+    static std::string Text(int id) { return Texts::Instance().GetContent(id); }
     static bool Tap(const engine::Component* component) {
         return component->gameObject().GetComponent<engine::Button>()->Tap();
     }

@@ -8,8 +8,8 @@
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
 #include "state/StoreFixture.h"
-#include "tables/ConstantDecode.h"
-#include "tables/Data_Constant.h"
+#include "tables/ConstantTableReader.h"
+#include "tables/Constants.h"
 
 namespace hexmerge {
 namespace {
@@ -42,7 +42,7 @@ protected:
         xml += "</constant>\n";
         WriteFile(m_root / "Configer/Constant.xml", xml);
         engine::Resources::Instance().SetRoot(m_root.Path());
-        Data_Constant::Instance().Init();
+        Constants::Instance().Init();
     }
 
     TempDir m_root;
@@ -50,30 +50,30 @@ protected:
 
 TEST_F(ConstantTest, EveryFieldReadsItsOwnElement) {
     BootStore();
-    const Data_Constant& constants = Data_Constant::Instance();
+    const Constants& constants = Constants::Instance();
     EXPECT_EQ(constants.m_step, 40) << "white space around the number is allowed";
     EXPECT_EQ(constants.m_maxStep, 99);
-    EXPECT_EQ(constants.m_addStepSpaceTime, std::int64_t{300});
-    EXPECT_FLOAT_EQ(constants.m_maxLvBasicsScoreCoeff, 1.5f);
-    EXPECT_EQ(constants.m_maxLvTombScoreCoeff, 50);
-    EXPECT_EQ(constants.m_lookAdverrAddStep, 20) << "a leading + is allowed";
-    EXPECT_EQ(constants.m_useWatchAddStep, 2);
-    EXPECT_EQ(constants.m_lookAdvertAddTrap, 1);
-    EXPECT_EQ(constants.m_lookAdvertAddWatch, 3);
-    EXPECT_EQ(constants.m_lookAdvertAddBomb, 4);
-    EXPECT_EQ(constants.m_lookAdvertAddRefresh, 5);
+    EXPECT_EQ(constants.m_secondsPerStep, std::int64_t{300});
+    EXPECT_FLOAT_EQ(constants.m_topBasicScoreFactor, 1.5f);
+    EXPECT_EQ(constants.m_scoreBonusPercent, 50);
+    EXPECT_EQ(constants.m_rescueSteps, 20) << "a leading + is allowed";
+    EXPECT_EQ(constants.m_watchTurnsPerWatch, 2);
+    EXPECT_EQ(constants.m_refillTraps, 1);
+    EXPECT_EQ(constants.m_refillWatches, 3);
+    EXPECT_EQ(constants.m_refillBombs, 4);
+    EXPECT_EQ(constants.m_refillRefreshes, 5);
 }
 
 TEST_F(ConstantTest, FieldsStayZeroUntilInit) {
-    const Data_Constant& constants = Data_Constant::Instance();
+    const Constants& constants = Constants::Instance();
     EXPECT_EQ(constants.m_maxStep, 0);
-    EXPECT_EQ(constants.m_addStepSpaceTime, 0);
-    EXPECT_EQ(constants.m_maxLvBasicsScoreCoeff, 0.0f);
+    EXPECT_EQ(constants.m_secondsPerStep, 0);
+    EXPECT_EQ(constants.m_topBasicScoreFactor, 0.0f);
 }
 
 TEST_F(ConstantTest, GetStringGivesTheTextUnparsed) {
     engine::Resources::Instance().SetRoot(HEXMERGE_TEST_RESOURCES);
-    const ConstantDecode table;
+    const ConstantTableReader table;
     EXPECT_EQ(table.GetString("step"), " 40 ");
     EXPECT_EQ(table.GetInt("step"), 40);
     EXPECT_EQ(table.GetString("lookAdverrAddStep"), "+20");
@@ -96,8 +96,8 @@ TEST_P(ConstantConversionTest, PercentBecomesAFactorAndThePeriodIsWidened) {
     elements["maxLvBasicsScoreCoeff"] = c.coeffText;
     elements["addStepTime"] = c.periodText;
     InitFrom(elements);
-    EXPECT_FLOAT_EQ(Data_Constant::Instance().m_maxLvBasicsScoreCoeff, c.coeff);
-    EXPECT_EQ(Data_Constant::Instance().m_addStepSpaceTime, c.period);
+    EXPECT_FLOAT_EQ(Constants::Instance().m_topBasicScoreFactor, c.coeff);
+    EXPECT_EQ(Constants::Instance().m_secondsPerStep, c.period);
 }
 
 INSTANTIATE_TEST_SUITE_P(

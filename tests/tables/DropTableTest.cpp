@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "board/ConfigDecode.h"
 #include "board/ConfigError.h"
+#include "board/PieceTableReader.h"
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
-#include "tables/Data_Drop.h"
-#include "tables/DropDecode.h"
+#include "tables/DropTable.h"
+#include "tables/DropTableReader.h"
 
 namespace hexmerge {
 namespace {
@@ -30,13 +30,14 @@ protected:
         engine::Random::Instance().Seed(2024);
     }
     void TearDown() override {
-        Data_Drop::ResetInstance();
+        DropTable::ResetInstance();
         engine::Resources::Instance().ClearCache();
         engine::Log::Instance().Reset();
     }
 
     void UseDropTable(const std::string& text) {
-        const std::filesystem::path file = m_root / (std::string(DropDecode::kXmlPath) + ".xml");
+        const std::filesystem::path file =
+            m_root / (std::string(DropTableReader::kXmlPath) + ".xml");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
         engine::Resources::Instance().SetRoot(m_root.Path());
@@ -62,38 +63,38 @@ TEST_F(DropTableTest, ReadsDropsGroupsAndItemsInDocumentOrderWhateverTheirElemen
   <notADrop id="8"><g probabily="1"><i type="1" num="1"/></g></notADrop>
   <drop id="9"><g><i type="3" num="4"/></g></drop>
 </anything>)");
-    const DropDecode table;
+    const DropTableReader table;
 
-    ASSERT_EQ(table.m_dropDataDic.size(), 2u);
-    const DropData& seven = table.m_dropDataDic.at(7);
+    ASSERT_EQ(table.m_drops.size(), 2u);
+    const DropData& seven = table.m_drops.at(7);
     EXPECT_EQ(seven.m_dropId, 7);
-    ASSERT_EQ(seven.m_randomGroupList.size(), 2u);
+    ASSERT_EQ(seven.m_groups.size(), 2u);
 
-    const RandomGroup& first = seven.m_randomGroupList[0];
-    EXPECT_FLOAT_EQ(first.m_probabily, 0.25f);
+    const RandomGroup& first = seven.m_groups[0];
+    EXPECT_FLOAT_EQ(first.m_probability, 0.25f);
     EXPECT_EQ(first.m_times(), 4);
-    ASSERT_EQ(first.m_randomList.size(), 2u);
-    EXPECT_EQ(first.m_randomList[0].m_dropType, DropType::Piece);
-    EXPECT_EQ(first.m_randomList[0].m_id, 605);
-    EXPECT_EQ(first.m_randomList[0].m_num, 1);
-    EXPECT_EQ(first.m_randomList[0].m_weight, 1);
-    EXPECT_EQ(first.m_randomList[1].m_id, 606);
-    EXPECT_EQ(first.m_randomList[1].m_num, 2);
-    EXPECT_EQ(first.m_randomList[1].m_weight, 3);
+    ASSERT_EQ(first.m_items.size(), 2u);
+    EXPECT_EQ(first.m_items[0].m_dropType, DropType::Piece);
+    EXPECT_EQ(first.m_items[0].m_id, 605);
+    EXPECT_EQ(first.m_items[0].m_num, 1);
+    EXPECT_EQ(first.m_items[0].m_weight, 1);
+    EXPECT_EQ(first.m_items[1].m_id, 606);
+    EXPECT_EQ(first.m_items[1].m_num, 2);
+    EXPECT_EQ(first.m_items[1].m_weight, 3);
 
-    const RandomGroup& second = seven.m_randomGroupList[1];
-    EXPECT_FLOAT_EQ(second.m_probabily, 1.5f);
-    ASSERT_EQ(second.m_randomList.size(), 1u);
-    EXPECT_EQ(second.m_randomList[0].m_dropType, DropType::Step);
-    EXPECT_EQ(second.m_randomList[0].m_id, 0);
-    EXPECT_EQ(second.m_randomList[0].m_num, 3);
-    EXPECT_EQ(second.m_randomList[0].m_weight, 0);
+    const RandomGroup& second = seven.m_groups[1];
+    EXPECT_FLOAT_EQ(second.m_probability, 1.5f);
+    ASSERT_EQ(second.m_items.size(), 1u);
+    EXPECT_EQ(second.m_items[0].m_dropType, DropType::Step);
+    EXPECT_EQ(second.m_items[0].m_id, 0);
+    EXPECT_EQ(second.m_items[0].m_num, 3);
+    EXPECT_EQ(second.m_items[0].m_weight, 0);
 
     // A missing probability reads as 0; a type without a meaning is kept for the granting code
     // to report.
-    const RandomGroup& nine = table.m_dropDataDic.at(9).m_randomGroupList.at(0);
-    EXPECT_FLOAT_EQ(nine.m_probabily, 0.0f);
-    EXPECT_EQ(static_cast<int>(nine.m_randomList.at(0).m_dropType), 3);
+    const RandomGroup& nine = table.m_drops.at(9).m_groups.at(0);
+    EXPECT_FLOAT_EQ(nine.m_probability, 0.0f);
+    EXPECT_EQ(static_cast<int>(nine.m_items.at(0).m_dropType), 3);
 }
 
 struct TimesCase {
@@ -106,8 +107,8 @@ class DropTimesTest : public DropTableTest, public ::testing::WithParamInterface
 TEST_P(DropTimesTest, ReadsTheNumberOfTriesWithAtLeastOne) {
     UseDropTable("<drops><drop id=\"1\"><group probabily=\"1\" " + GetParam().attribute +
                  "><item type=\"1\" num=\"1\"/></group></drop></drops>");
-    const DropDecode table;
-    EXPECT_EQ(table.m_dropDataDic.at(1).m_randomGroupList.at(0).m_times(), GetParam().expected);
+    const DropTableReader table;
+    EXPECT_EQ(table.m_drops.at(1).m_groups.at(0).m_times(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Attribute, DropTimesTest,
@@ -131,7 +132,7 @@ TEST_P(DropFaultTest, RefusesTheTableNamingTheResourceAndTheFault) {
         UseDropTable(GetParam().table);
     }
     try {
-        const DropDecode table;
+        const DropTableReader table;
         FAIL() << "the table was accepted";
     } catch (const ConfigError& error) {
         const std::string message = error.what();
@@ -173,16 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr int kRolls = 4000;
 
-DropItemData Item(int id, int weight) {
-    return DropItemData(DropType::Piece, id, 1, weight);
+DropItem Item(int id, int weight) {
+    return DropItem(DropType::Piece, id, 1, weight);
 }
 
 TEST_F(DropTableTest, SureGroupWithOneZeroWeightItemGrantsThatVeryItemOnEveryRoll) {
     const RandomGroup group(1.0f, 1, {Item(605, 0)});
     for (int roll = 0; roll < kRolls; ++roll) {
-        const std::vector<const DropItemData*> won = group.GetDropItemDataList();
+        const std::vector<const DropItem*> won = group.RollItems();
         ASSERT_EQ(won.size(), 1u) << "roll " << roll;
-        EXPECT_EQ(won[0], &group.m_randomList[0]);
+        EXPECT_EQ(won[0], &group.m_items[0]);
     }
 }
 
@@ -190,7 +191,7 @@ TEST_F(DropTableTest, GroupWithoutTimesTriesOnceAndHitsWithItsProbability) {
     const RandomGroup group(0.5f, 0, {Item(605, 1)});
     int hits = 0;
     for (int roll = 0; roll < kRolls; ++roll) {
-        const std::size_t won = group.GetDropItemDataList().size();
+        const std::size_t won = group.RollItems().size();
         ASSERT_LE(won, 1u);
         hits += static_cast<int>(won);
     }
@@ -202,10 +203,10 @@ TEST_F(DropTableTest, EachOfFourTriesHitsAQuarterOfTheTimeAndPicksByWeight) {
     int picksOfA = 0;
     int picks = 0;
     for (int roll = 0; roll < kRolls; ++roll) {
-        const std::vector<const DropItemData*> won = group.GetDropItemDataList();
+        const std::vector<const DropItem*> won = group.RollItems();
         ASSERT_LE(won.size(), 4u);
-        for (const DropItemData* item : won) {
-            ASSERT_TRUE(item == &group.m_randomList[0] || item == &group.m_randomList[1]);
+        for (const DropItem* item : won) {
+            ASSERT_TRUE(item == &group.m_items[0] || item == &group.m_items[1]);
             picksOfA += item->m_id == 605 ? 1 : 0;
         }
         picks += static_cast<int>(won.size());
@@ -223,7 +224,7 @@ TEST_F(DropTableTest, WeightedPickGivesEachDrawToTheItemWhoseRunningSumPassesIt)
         engine::Random::Instance().Seed(seed);
         const int draw = engine::Random::Instance().Range(0, 4);
         engine::Random::Instance().Seed(seed);
-        const DropItemData* picked = group.GetDropItemData();
+        const DropItem* picked = group.PickItem();
         ASSERT_NE(picked, nullptr);
         EXPECT_EQ(picked->m_id, draw == 0 ? 605 : 606) << "draw " << draw;
         drawsSeen.insert(draw);
@@ -240,17 +241,17 @@ struct PickCase {
 class WeightedPickTest : public DropTableTest, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(WeightedPickTest, PicksOnlyAnItemThatCanBePicked) {
-    std::vector<DropItemData> items;
+    std::vector<DropItem> items;
     for (std::size_t i = 0; i < GetParam().weights.size(); ++i) {
         items.push_back(Item(static_cast<int>(600 + i), GetParam().weights[i]));
     }
     const RandomGroup group(1.0f, 1, items);
     for (int roll = 0; roll < 200; ++roll) {
-        const DropItemData* picked = group.GetDropItemData();
+        const DropItem* picked = group.PickItem();
         if (GetParam().pickedIndex < 0) {
             ASSERT_EQ(picked, nullptr);
         } else {
-            ASSERT_EQ(picked, &group.m_randomList[GetParam().pickedIndex]);
+            ASSERT_EQ(picked, &group.m_items[GetParam().pickedIndex]);
         }
     }
 }
@@ -265,12 +266,12 @@ INSTANTIATE_TEST_SUITE_P(Groups, WeightedPickTest,
 
 TEST_F(DropTableTest, GroupThatHitsWithNothingToGiveGrantsNothing) {
     const RandomGroup group(2.0f, 3, {Item(605, 0), Item(606, 0)});
-    EXPECT_TRUE(group.GetDropItemDataList().empty());
+    EXPECT_TRUE(group.RollItems().empty());
 }
 
 struct CertaintyCase {
     std::string name;
-    float probabily;
+    float probability;
     int times;
     std::size_t won;
 };
@@ -279,9 +280,9 @@ class HitCertaintyTest : public DropTableTest,
                          public ::testing::WithParamInterface<CertaintyCase> {};
 
 TEST_P(HitCertaintyTest, ProbabilityZeroNeverHitsAndAboveOneAlwaysHits) {
-    const RandomGroup group(GetParam().probabily, GetParam().times, {Item(605, 1)});
+    const RandomGroup group(GetParam().probability, GetParam().times, {Item(605, 1)});
     for (int roll = 0; roll < kRolls; ++roll) {
-        ASSERT_EQ(group.GetDropItemDataList().size(), GetParam().won) << "roll " << roll;
+        ASSERT_EQ(group.RollItems().size(), GetParam().won) << "roll " << roll;
     }
 }
 
@@ -299,37 +300,36 @@ TEST_F(DropTableTest, RollGivesTheFirstGroupsItemsBeforeTheSeconds) {
     <group probabily="2"><item type="1" num="5"/></group>
   </drop>
 </drops>)");
-    Data_Drop::Instance().Init();
-    const std::vector<RandomGroup>& groups =
-        Data_Drop::Instance().m_dropDataDic.at(3).m_randomGroupList;
+    DropTable::Instance().Init();
+    const std::vector<RandomGroup>& groups = DropTable::Instance().m_drops.at(3).m_groups;
 
-    const std::vector<const DropItemData*> won = Data_Drop::Instance().GetDropList(3);
+    const std::vector<const DropItem*> won = DropTable::Instance().GetDropList(3);
 
-    const std::vector<const DropItemData*> expected{
-        &groups[0].m_randomList[0], &groups[0].m_randomList[0], &groups[2].m_randomList[0]};
+    const std::vector<const DropItem*> expected{&groups[0].m_items[0], &groups[0].m_items[0],
+                                                &groups[2].m_items[0]};
     EXPECT_EQ(won, expected);
 }
 
 TEST_F(DropTableTest, GroupWithoutProbabilityInTheTableNeverYields) {
     UseDropTable(
         R"(<drops><drop id="2"><group times="5"><item type="1" num="5"/></group></drop></drops>)");
-    Data_Drop::Instance().Init();
+    DropTable::Instance().Init();
     for (int roll = 0; roll < kRolls; ++roll) {
-        ASSERT_TRUE(Data_Drop::Instance().GetDropList(2).empty());
+        ASSERT_TRUE(DropTable::Instance().GetDropList(2).empty());
     }
 }
 
 TEST_F(DropTableTest, RollOfAnIdTheTableLacksYieldsNothingAndLogsAnError) {
     UseDropTable(
         R"(<drops><drop id="1"><g probabily="2"><i type="1" num="1"/></g></drop></drops>)");
-    Data_Drop::Instance().Init();
+    DropTable::Instance().Init();
     engine::Log::Instance().SetMirrorToStderr(false);
     std::vector<std::pair<std::string, engine::LogKind>> lines;
     engine::Log::Instance().OnMessage.Add([&lines](const std::string& text, engine::LogKind kind) {
         lines.emplace_back(text, kind);
     });
 
-    EXPECT_TRUE(Data_Drop::Instance().GetDropList(12).empty());
+    EXPECT_TRUE(DropTable::Instance().GetDropList(12).empty());
 
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].second, engine::LogKind::Error);
@@ -344,22 +344,22 @@ std::filesystem::path GameResources() {
 
 TEST_F(DropTableTest, GameDropTableGivesEveryDroppingPieceStepsOrLibraryItems) {
     engine::Resources::Instance().SetRoot(GameResources());
-    const ConfigDecode pieces;
-    const DropDecode drops;
+    const PieceTableReader pieces;
+    const DropTableReader drops;
     const std::set<int> libraryItems{605, 606, 607, 608};
 
     int droppingPieces = 0;
-    for (const auto& [pieceId, piece] : pieces.m_pieceDataDic2) {
+    for (const auto& [pieceId, piece] : pieces.m_piecesById) {
         if (piece->m_dropId <= 0) {
             continue;
         }
         ++droppingPieces;
-        const auto drop = drops.m_dropDataDic.find(piece->m_dropId);
-        ASSERT_NE(drop, drops.m_dropDataDic.end())
+        const auto drop = drops.m_drops.find(piece->m_dropId);
+        ASSERT_NE(drop, drops.m_drops.end())
             << "piece " << pieceId << " carries drop " << piece->m_dropId;
-        for (const RandomGroup& group : drop->second.m_randomGroupList) {
-            EXPECT_GT(group.m_probabily, 0.0f) << "drop " << piece->m_dropId;
-            for (const DropItemData& item : group.m_randomList) {
+        for (const RandomGroup& group : drop->second.m_groups) {
+            EXPECT_GT(group.m_probability, 0.0f) << "drop " << piece->m_dropId;
+            for (const DropItem& item : group.m_items) {
                 EXPECT_GT(item.m_num, 0) << "drop " << piece->m_dropId;
                 if (item.m_dropType == DropType::Piece) {
                     EXPECT_EQ(libraryItems.count(item.m_id), 1u) << "drop " << piece->m_dropId;

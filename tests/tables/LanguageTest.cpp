@@ -3,13 +3,13 @@
 #include <string>
 
 #include "board/ConfigError.h"
-#include "board/Data_Skill.h"
+#include "board/SkillTable.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
-#include "shell/Main.h"
+#include "shell/Startup.h"
 #include "state/StoreFixture.h"
 #include "support/GameFixture.h"
-#include "tables/Data_Language.h"
+#include "tables/Texts.h"
 
 namespace hexmerge {
 namespace {
@@ -18,7 +18,7 @@ using engine_test::TempDir;
 
 class LanguageTest : public testing::StoreFixture {
 protected:
-    static std::string Text(int id) { return Data_Language::Instance().GetContent(id); }
+    static std::string Text(int id) { return Texts::Instance().GetContent(id); }
 };
 
 struct TextCase {
@@ -27,20 +27,20 @@ struct TextCase {
     std::string expected;
 };
 
-class LanguageTextTest : public LanguageTest, public ::testing::WithParamInterface<TextCase> {};
+class TranslatedTextTest : public LanguageTest, public ::testing::WithParamInterface<TextCase> {};
 
 // The test table holds language 2 first, then language 1, then a second language 1 that must
 // never be read.
-TEST_P(LanguageTextTest, TextsComeFromTheFirstElementOfTheLanguage) {
+TEST_P(TranslatedTextTest, TextsComeFromTheFirstElementOfTheLanguage) {
     const TextCase c = GetParam();
     engine::Resources::Instance().SetRoot(HEXMERGE_TEST_RESOURCES);
-    Data_Language::Instance().Init(c.languageId);
-    EXPECT_EQ(Data_Language::Instance().m_languageId, c.languageId);
+    Texts::Instance().Init(c.languageId);
+    EXPECT_EQ(Texts::Instance().m_languageId, c.languageId);
     EXPECT_EQ(Text(c.textId), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, LanguageTextTest,
+    Table, TranslatedTextTest,
     ::testing::Values(TextCase{1, 1, "没有步数了"}, TextCase{1, 500, "确定"},
                       TextCase{1, 302, "<color=#ff0000>砍不了</color>"},
                       TextCase{2, 1, "No steps left"}, TextCase{2, 202, "Axe selected"},
@@ -50,16 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LanguageTest, AnUnknownLanguageLeavesEveryTextMissing) {
     engine::Resources::Instance().SetRoot(HEXMERGE_TEST_RESOURCES);
-    Data_Language::Instance().Init(1);
-    Data_Language::Instance().Init(7);
-    EXPECT_TRUE(Data_Language::Instance().m_languageDic.empty())
-        << "a new Init starts from an empty table";
+    Texts::Instance().Init(1);
+    Texts::Instance().Init(7);
+    EXPECT_TRUE(Texts::Instance().m_textsById.empty()) << "a new Init starts from an empty table";
 }
 
 TEST_F(LanguageTest, TheStoreLoadsLanguageOneWithoutAStartUpComponent) {
-    ASSERT_EQ(Main::Instance, nullptr);
+    ASSERT_EQ(Startup::Instance, nullptr);
     BootStore();
-    EXPECT_EQ(Data_Language::Instance().m_languageId, 1);
+    EXPECT_EQ(Texts::Instance().m_languageId, 1);
     EXPECT_EQ(Text(1), "没有步数了");
 }
 
@@ -73,24 +72,24 @@ TEST_F(LanguageBootTest, TheStoreLoadsTheLanguageOfTheStartUpComponent) {
     options.languageId = 2;
     m_main = GameBoot::Boot(std::move(options));
     ASSERT_TRUE(m_main->StartupError().empty()) << m_main->StartupError();
-    EXPECT_EQ(Data_Language::Instance().m_languageId, 2);
-    EXPECT_EQ(Data_Language::Instance().GetContent(1), "No steps left");
+    EXPECT_EQ(Texts::Instance().m_languageId, 2);
+    EXPECT_EQ(Texts::Instance().GetContent(1), "No steps left");
 }
 
 // The tips are read from the text table on every call, so they follow a language loaded later.
 TEST_F(LanguageTest, SkillTipsAreTheTextsOfTheirIds) {
     BootStore();
-    const SkillData* axe = Data_Skill::Instance().GetSkillData(2);
-    const SkillData* watch = Data_Skill::Instance().GetSkillData(8);
+    const SkillData* axe = SkillTable::Instance().GetSkillData(2);
+    const SkillData* watch = SkillTable::Instance().GetSkillData(8);
     ASSERT_NE(axe, nullptr);
     ASSERT_NE(watch, nullptr);
-    EXPECT_EQ(axe->m_SelectTips(), "斧头");
-    EXPECT_EQ(axe->m_CastFailTips(), "<color=#ff0000>砍不了</color>");
-    EXPECT_EQ(watch->m_SelectTips(), "怀表");
-    EXPECT_EQ(watch->m_CastFailTips(), "") << "text 308 is not in the test table";
-    Data_Language::Instance().Init(2);
-    EXPECT_EQ(axe->m_SelectTips(), "Axe selected");
-    EXPECT_EQ(axe->m_CastFailTips(), "");
+    EXPECT_EQ(axe->SelectTip(), "斧头");
+    EXPECT_EQ(axe->CastFailTip(), "<color=#ff0000>砍不了</color>");
+    EXPECT_EQ(watch->SelectTip(), "怀表");
+    EXPECT_EQ(watch->CastFailTip(), "") << "text 308 is not in the test table";
+    Texts::Instance().Init(2);
+    EXPECT_EQ(axe->SelectTip(), "Axe selected");
+    EXPECT_EQ(axe->CastFailTip(), "");
 }
 
 class LanguageTableTest : public LanguageTest {
@@ -111,7 +110,7 @@ TEST_F(LanguageTableTest, ATextIdGivenTwiceInTheLoadedLanguageIsAnError) {
         "  </language>\n"
         "</l>\n");
     try {
-        Data_Language::Instance().Init(1);
+        Texts::Instance().Init(1);
         FAIL() << "no error for a repeated text id";
     } catch (const ConfigError& error) {
         EXPECT_NE(std::string(error.what()).find("Configer/Language.xml line 4: text id 5"),
@@ -127,14 +126,14 @@ TEST_F(LanguageTableTest, OnlyTheLoadedLanguageIsRead) {
         "  </language>\n"
         "  <language id=\"1\"><text id=\"5\" content=\"one\"/><text id=\"6\"/></language>\n"
         "</l>\n");
-    Data_Language::Instance().Init(1);
+    Texts::Instance().Init(1);
     EXPECT_EQ(Text(5), "one");
     EXPECT_EQ(Text(6), "") << "a text without content reads as the empty text";
 }
 
 TEST_F(LanguageTableTest, AMalformedTextIdIsAnError) {
     UseTable("<l><language id=\"1\"><text id=\"x5\" content=\"a\"/></language></l>");
-    EXPECT_THROW(Data_Language::Instance().Init(1), ConfigError);
+    EXPECT_THROW(Texts::Instance().Init(1), ConfigError);
 }
 
 }  // namespace

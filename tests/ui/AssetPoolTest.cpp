@@ -13,12 +13,12 @@
 namespace hexmerge {
 namespace {
 
-PieceData Row(PieceType type, int lv, const std::string& ico, const std::string& backGround) {
+PieceData Row(PieceType type, int level, const std::string& ico, const std::string& backGround) {
     PieceData row;
     row.m_type = type;
-    row.m_lv = lv;
-    row.m_ico = ico;
-    row.m_backGround = backGround;
+    row.m_level = level;
+    row.m_icon = ico;
+    row.m_background = backGround;
     return row;
 }
 
@@ -42,30 +42,30 @@ protected:
 TEST_F(AssetPoolTest, SpritesComeFromTheirFixedPathsAndAreKept) {
     const PieceData glint = Row(PieceType::Basics, 1, "Basics/b1", "bg_basics");
 
-    const engine::Sprite* icon = Pool().GetPieceIco(glint);
+    const engine::Sprite* icon = Pool().GetPieceIcon(glint);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->path, "Texture_Game/Icon/Basics/b1");
-    EXPECT_EQ(Pool().GetPieceIco(glint), icon);
-    EXPECT_EQ(glint.m_Ico(), icon);
+    EXPECT_EQ(Pool().GetPieceIcon(glint), icon);
+    EXPECT_EQ(glint.IconSprite(), icon);
 
-    const engine::Sprite* backGround = Pool().GetPieceBackGround(glint);
+    const engine::Sprite* backGround = Pool().GetPieceBackground(glint);
     ASSERT_NE(backGround, nullptr);
     EXPECT_EQ(backGround->path, "Texture_Game/BackGround/bg_basics");
-    EXPECT_EQ(glint.m_BackGround(), backGround);
+    EXPECT_EQ(glint.BackgroundSprite(), backGround);
 
-    const engine::Sprite* trap = Pool().GetBuffIco("trap");
+    const engine::Sprite* trap = Pool().GetBuffIcon("trap");
     ASSERT_NE(trap, nullptr);
     EXPECT_EQ(trap->path, "Texture_Game/Icon/Buff/trap");
-    EXPECT_EQ(Pool().GetBuffIco("trap"), trap);
+    EXPECT_EQ(Pool().GetBuffIcon("trap"), trap);
 }
 
 TEST_F(AssetPoolTest, IconsAreKeptByKindAndLevel) {
-    const engine::Sprite* first = Pool().GetPieceIco(Row(PieceType::Basics, 1, "Basics/b1", ""));
+    const engine::Sprite* first = Pool().GetPieceIcon(Row(PieceType::Basics, 1, "Basics/b1", ""));
     ASSERT_NE(first, nullptr);
     // A row of the same kind and level is the same piece, so its icon is not looked up again.
-    EXPECT_EQ(Pool().GetPieceIco(Row(PieceType::Basics, 1, "Basics/missing", "")), first);
-    EXPECT_EQ(Pool().GetPieceIco(Row(PieceType::Basics, 2, "Basics/missing", "")), nullptr);
-    EXPECT_EQ(Pool().GetPieceIco(Row(PieceType::Tomb, 1, "Basics/missing", "")), nullptr);
+    EXPECT_EQ(Pool().GetPieceIcon(Row(PieceType::Basics, 1, "Basics/missing", "")), first);
+    EXPECT_EQ(Pool().GetPieceIcon(Row(PieceType::Basics, 2, "Basics/missing", "")), nullptr);
+    EXPECT_EQ(Pool().GetPieceIcon(Row(PieceType::Tomb, 1, "Basics/missing", "")), nullptr);
 }
 
 TEST_F(AssetPoolTest, MissingSpriteIsRememberedWithoutLogAndNotRetried) {
@@ -76,9 +76,9 @@ TEST_F(AssetPoolTest, MissingSpriteIsRememberedWithoutLogAndNotRetried) {
         [&](const std::string&, engine::LogKind) { ++logged; });
 
     const PieceData late = Row(PieceType::Stone, 1, "Stone/rock", "bg_stone");
-    EXPECT_EQ(Pool().GetPieceIco(late), nullptr);
-    EXPECT_EQ(Pool().GetPieceBackGround(late), nullptr);
-    EXPECT_EQ(Pool().GetBuffIco("trap"), nullptr);
+    EXPECT_EQ(Pool().GetPieceIcon(late), nullptr);
+    EXPECT_EQ(Pool().GetPieceBackground(late), nullptr);
+    EXPECT_EQ(Pool().GetBuffIcon("trap"), nullptr);
     EXPECT_EQ(logged, 0);
 
     // The images turn up afterwards; the loader would find them now, the pool does not look.
@@ -93,9 +93,9 @@ TEST_F(AssetPoolTest, MissingSpriteIsRememberedWithoutLogAndNotRetried) {
     engine::Resources::Instance().ClearCache();
     ASSERT_NE(engine::Resources::Instance().LoadSprite("Texture_Game/Icon/Stone/rock"), nullptr);
 
-    EXPECT_EQ(Pool().GetPieceIco(late), nullptr);
-    EXPECT_EQ(Pool().GetPieceBackGround(late), nullptr);
-    EXPECT_EQ(Pool().GetBuffIco("trap"), nullptr);
+    EXPECT_EQ(Pool().GetPieceIcon(late), nullptr);
+    EXPECT_EQ(Pool().GetPieceBackground(late), nullptr);
+    EXPECT_EQ(Pool().GetBuffIcon("trap"), nullptr);
     engine::Log::Instance().OnMessage.Remove(token);
 }
 

@@ -9,27 +9,27 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "state/Data.h"
+#include "state/GameState.h"
 #include "support/GameFixture.h"
 #include "ui/DevTools.h"
-#include "ui/GMButton.h"
-#include "ui/VarnDebug.h"
+#include "ui/LogConsole.h"
+#include "ui/PinButton.h"
 
 namespace hexmerge {
 namespace {
 
 // Console.
 
-class VarnDebugTest : public testing::GameFixture {
+class LogConsoleTest : public testing::GameFixture {
 protected:
     void SetUp() override {
         engine::Log::Instance().SetMirrorToStderr(false);
-        m_console = BuildVarnDebug(engine::GameObject::Create("Screen"), true);
+        m_console = BuildLogConsole(engine::GameObject::Create("Screen"), true);
     }
 
-    const std::string& Shown() const { return m_console->m_content_txt->text; }
+    const std::string& Shown() const { return m_console->m_contentText->text; }
 
-    VarnDebug* m_console = nullptr;
+    LogConsole* m_console = nullptr;
 };
 
 std::string Message(int n) {
@@ -47,20 +47,20 @@ std::string ExpectedWindow(int count) {
     return count > 100 ? text.substr(1) : text;
 }
 
-class ConsoleWindowTest : public VarnDebugTest, public ::testing::WithParamInterface<int> {};
+class ConsoleWindowTest : public LogConsoleTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ConsoleWindowTest, KeepsTheLast101Messages) {
     const int count = GetParam();
     for (int n = 1; n <= count; ++n) {
         engine::Log::Info(Message(n));
     }
-    EXPECT_EQ(m_console->m_logNum, count);
+    EXPECT_EQ(m_console->m_logCount, count);
     EXPECT_EQ(Shown(), ExpectedWindow(count));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ConsoleWindowTest, ::testing::Values(1, 99, 100, 101, 102, 250));
 
-TEST_F(VarnDebugTest, AMessageOfSeveralLinesLeavesOneLineAtATime) {
+TEST_F(LogConsoleTest, AMessageOfSeveralLinesLeavesOneLineAtATime) {
     engine::Log::Info("first\nsecond");
     for (int n = 2; n <= 100; ++n) {
         engine::Log::Info(Message(n));
@@ -82,7 +82,7 @@ struct KindCase {
     const char* expected;
 };
 
-class ConsoleColourTest : public VarnDebugTest, public ::testing::WithParamInterface<KindCase> {};
+class ConsoleColourTest : public LogConsoleTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(ConsoleColourTest, ColoursEachKind) {
     GetParam().write("boom");
@@ -96,30 +96,30 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"Warning", &engine::Log::Warning, "\n<color=#ffff00>boom</color>"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(VarnDebugTest, ButtonTogglesThePanelThatStartsHidden) {
+TEST_F(LogConsoleTest, ButtonTogglesThePanelThatStartsHidden) {
     engine::GameObject* panel = m_console->m_logContent;
     EXPECT_FALSE(panel->activeSelf());
     Frames(1);
     std::vector<bool> shown;
     for (int tap = 0; tap < 3; ++tap) {
-        ASSERT_TRUE(m_console->m_btn->Tap());
+        ASSERT_TRUE(m_console->m_button->Tap());
         shown.push_back(panel->activeSelf());
     }
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
 }
 
-TEST_F(VarnDebugTest, ListensWhileItsPanelIsHidden) {
+TEST_F(LogConsoleTest, ListensWhileItsPanelIsHidden) {
     engine::Log::Error("hidden");
     EXPECT_FALSE(m_console->m_logContent->activeSelf());
     EXPECT_EQ(Shown(), "\n<color=#ff0000>hidden</color>");
 }
 
-TEST_F(VarnDebugTest, ATurnedOffConsoleIsHiddenAndDeaf) {
-    VarnDebug* off = BuildVarnDebug(engine::GameObject::Create("Other"), false);
+TEST_F(LogConsoleTest, ATurnedOffConsoleIsHiddenAndDeaf) {
+    LogConsole* off = BuildLogConsole(engine::GameObject::Create("Other"), false);
     engine::Log::Info("unheard");
     EXPECT_FALSE(off->gameObject().activeInHierarchy());
-    EXPECT_EQ(off->m_logNum, 0);
-    EXPECT_EQ(off->m_content_txt->text, "");
+    EXPECT_EQ(off->m_logCount, 0);
+    EXPECT_EQ(off->m_contentText->text, "");
 }
 
 struct EnvCase {
@@ -154,28 +154,28 @@ constexpr int kOther = 101;
 constexpr engine::Color kRed{1, 0, 0, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 
-class GMButtonTest : public testing::GameFixture {
+class PinButtonTest : public testing::GameFixture {
 protected:
     void SetUp() override {
         Boot();
         ASSERT_TRUE(m_main->StartupError().empty()) << m_main->StartupError();
-        m_row = BuildGMButtons(engine::GameObject::Create("Screen"), true, {kA, kB});
+        m_row = BuildPinButtons(engine::GameObject::Create("Screen"), true, {kA, kB});
         Frames(1);
         SetNewPieceQuietly(kOther);
-        Data::Instance().OnNewCheckerChange.Add([this] { ++m_changes; });
+        GameState::Instance().OnCurrentPieceChange.Add([this] { ++m_changes; });
     }
 
     static void SetNewPieceQuietly(int id) {
-        Data::Instance().m_newPiece = Data::Instance().GetPieceData(id);
+        GameState::Instance().m_currentPiece = GameState::Instance().GetPieceData(id);
     }
     static int NewPieceId() {
-        const PieceData* piece = Data::Instance().m_newPiece;
+        const PieceData* piece = GameState::Instance().m_currentPiece;
         return piece != nullptr ? piece->m_id : 0;
     }
-    GMButton& Button(int id) const { return *m_row.m_buttons[id == kA ? 0 : 1]; }
+    PinButton& Button(int id) const { return *m_row.m_buttons[id == kA ? 0 : 1]; }
     bool Tap(int id) const { return Button(id).gameObject().GetComponent<engine::Button>()->Tap(); }
 
-    GMButtonRow m_row;
+    PinButtonRow m_row;
     int m_changes = 0;
 };
 
@@ -186,23 +186,23 @@ struct TapCase {
     int newPiece;
 };
 
-class GMButtonTapTest : public GMButtonTest, public ::testing::WithParamInterface<TapCase> {};
+class PinButtonTapTest : public PinButtonTest, public ::testing::WithParamInterface<TapCase> {};
 
-TEST_P(GMButtonTapTest, SelectionMovesAndPinsTheNewPiece) {
+TEST_P(PinButtonTapTest, SelectionMovesAndPinsTheNewPiece) {
     const TapCase& c = GetParam();
     for (int id : c.taps) {
         ASSERT_TRUE(Tap(id));
     }
-    EXPECT_EQ(GMButton::s_selectGMButton, c.selected != 0 ? &Button(c.selected) : nullptr);
+    EXPECT_EQ(PinButton::s_selected, c.selected != 0 ? &Button(c.selected) : nullptr);
     EXPECT_EQ(NewPieceId(), c.newPiece);
     for (int id : {kA, kB}) {
         const bool selected = id == c.selected;
-        EXPECT_EQ(Button(id).IsSelect(), selected) << id;
+        EXPECT_EQ(Button(id).IsSelected(), selected) << id;
         EXPECT_EQ(Button(id).m_image->color, selected ? kRed : kWhite) << id;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, GMButtonTapTest,
+INSTANTIATE_TEST_SUITE_P(Sequences, PinButtonTapTest,
                          ::testing::Values(TapCase{"None", {}, 0, kOther},
                                            TapCase{"SelectA", {kA}, kA, kA},
                                            TapCase{"DeselectA", {kA, kA}, 0, kA},
@@ -211,48 +211,48 @@ INSTANTIATE_TEST_SUITE_P(Sequences, GMButtonTapTest,
                                            TapCase{"MoveThenDeselect", {kA, kB, kB}, 0, kB}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(GMButtonTest, SelectingThePieceAlreadyCurrentRaisesNoChange) {
+TEST_F(PinButtonTest, SelectingThePieceAlreadyCurrentRaisesNoChange) {
     SetNewPieceQuietly(kA);
     ASSERT_TRUE(Tap(kA));
-    EXPECT_TRUE(Button(kA).IsSelect());
+    EXPECT_TRUE(Button(kA).IsSelected());
     EXPECT_EQ(NewPieceId(), kA);
     EXPECT_EQ(m_changes, 0);
 }
 
-TEST_F(GMButtonTest, SelectingAnotherPieceRaisesOneChange) {
+TEST_F(PinButtonTest, SelectingAnotherPieceRaisesOneChange) {
     ASSERT_TRUE(Tap(kB));
     EXPECT_EQ(NewPieceId(), kB);
     EXPECT_EQ(m_changes, 1);
 }
 
-TEST_F(GMButtonTest, EveryLaterChangeIsReplacedByThePinnedPiece) {
+TEST_F(PinButtonTest, EveryLaterChangeIsReplacedByThePinnedPiece) {
     ASSERT_TRUE(Tap(kB));
-    Data& data = Data::Instance();
+    GameState& data = GameState::Instance();
     for (int draw = 0; draw < 5; ++draw) {
-        data.CreatNewPiece();
+        data.DrawNewPiece();
         EXPECT_EQ(NewPieceId(), kB) << "draw " << draw;
     }
-    data.SetNewPiece(data.GetPieceData(kOther));
+    data.SetCurrentPiece(data.GetPieceData(kOther));
     EXPECT_EQ(NewPieceId(), kB);
 }
 
-TEST_F(GMButtonTest, DeselectingKeepsThePieceAndDrawsNormallyAfterwards) {
+TEST_F(PinButtonTest, DeselectingKeepsThePieceAndDrawsNormallyAfterwards) {
     ASSERT_TRUE(Tap(kB));
     ASSERT_TRUE(Tap(kB));
     EXPECT_EQ(NewPieceId(), kB) << "deselecting does not change the current piece";
     // At score 0 the test weights offer only the two lowest basics.
-    Data& data = Data::Instance();
+    GameState& data = GameState::Instance();
     for (int draw = 0; draw < 10; ++draw) {
-        data.CreatNewPiece();
+        data.DrawNewPiece();
         EXPECT_TRUE(NewPieceId() == 101 || NewPieceId() == 102) << NewPieceId();
     }
 }
 
-TEST_F(GMButtonTest, ATurnedOffRowIsHiddenAndPinsNothing) {
-    GMButtonRow off = BuildGMButtons(engine::GameObject::Create("Other"), false, {kB});
+TEST_F(PinButtonTest, ATurnedOffRowIsHiddenAndPinsNothing) {
+    PinButtonRow off = BuildPinButtons(engine::GameObject::Create("Other"), false, {kB});
     Frames(1);
     EXPECT_FALSE(off.m_root->activeInHierarchy());
-    Data::Instance().SetNewPiece(Data::Instance().GetPieceData(kOther));
+    GameState::Instance().SetCurrentPiece(GameState::Instance().GetPieceData(kOther));
     EXPECT_EQ(NewPieceId(), kOther);
 }
 

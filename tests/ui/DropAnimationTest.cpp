@@ -6,10 +6,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "state/Data.h"
+#include "state/GameState.h"
 #include "support/GameFixture.h"
 #include "ui/DropAnimation.h"
-#include "ui/UI.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge {
 namespace {
@@ -22,7 +22,7 @@ protected:
         Boot();
         ASSERT_TRUE(m_main->Entered()) << m_main->StartupError();
         Frames(1);
-        ASSERT_NE(UI::Instance, nullptr);
+        ASSERT_NE(MainScreen::Instance, nullptr);
         m_sprite = engine::Resources::Instance().LoadSprite("Texture_Game/Icon/Basics/b1");
         ASSERT_NE(m_sprite, nullptr);
     }
@@ -50,7 +50,7 @@ TEST_F(DropAnimationTest, IconsLiveUnderOneHomeOnTheMainScreen) {
     engine::GameObject* home = DropAnimation::m_dropAnimationHome;
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->name(), "DropAnimationHome");
-    EXPECT_EQ(home->parent(), &UI::Instance->gameObject());
+    EXPECT_EQ(home->parent(), &MainScreen::Instance->gameObject());
     ASSERT_EQ(DropAnimation::m_imageList.size(), 1u);
     engine::Image* icon = DropAnimation::m_imageList[0];
     EXPECT_EQ(icon->gameObject().name(), "DropAnimation");
@@ -63,7 +63,7 @@ TEST_F(DropAnimationTest, IconsLiveUnderOneHomeOnTheMainScreen) {
 TEST_F(DropAnimationTest, IconsInFlightAtOnceUseTheirOwnImagesAndFreedOnesAreReused) {
     int landed = 0;
     DropAnimation::Play(m_sprite, m_start, m_target, [&landed] { ++landed; });
-    DropAnimation::Play_AddSpeed(m_sprite, m_target, m_start, [&landed] { ++landed; });
+    DropAnimation::FlyIcon(m_sprite, m_target, m_start, [&landed] { ++landed; });
     ASSERT_EQ(DropAnimation::m_imageList.size(), 2u);
     EXPECT_TRUE(DropAnimation::m_imageList[0]->gameObject().activeSelf());
     EXPECT_TRUE(DropAnimation::m_imageList[1]->gameObject().activeSelf());
@@ -135,11 +135,12 @@ TEST_P(DropFlightTest, PopsUpFliesAndShrinksAway) {
     EXPECT_EQ(icon.localScale(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, DropFlightTest,
-    ::testing::Values(Flight{"Uniform", &DropAnimation::Play, true},
-                      Flight{"AddSpeed", &DropAnimation::Play_AddSpeed, false}),
-    [](const ::testing::TestParamInfo<Flight>& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(Moves, DropFlightTest,
+                         ::testing::Values(Flight{"Uniform", &DropAnimation::Play, true},
+                                           Flight{"AddSpeed", &DropAnimation::FlyIcon, false}),
+                         [](const ::testing::TestParamInfo<Flight>& testInfo) {
+                             return testInfo.param.name;
+                         });
 
 TEST_F(DropAnimationTest, AFlightWithoutCallbackEndsTheSame) {
     DropAnimation::Play(m_sprite, m_start, m_target, nullptr);

@@ -48,19 +48,19 @@ TEST_F(MessageBoxTest, OneButtonMessageClosesBeforeItsCallback) {
     box->ShowMessage1("Refilled already", RecordOk("first"), "OK");
     EXPECT_TRUE(Open());
     EXPECT_EQ(box->m_content->text, "Refilled already");
-    EXPECT_EQ(Label(box->m_ok_btn), "OK");
-    EXPECT_TRUE(Shown(box->m_ok_btn));
-    EXPECT_FALSE(Shown(box->m_yes_btn));
-    EXPECT_FALSE(Shown(box->m_no_btn));
+    EXPECT_EQ(Label(box->m_okButton), "OK");
+    EXPECT_TRUE(Shown(box->m_okButton));
+    EXPECT_FALSE(Shown(box->m_yesButton));
+    EXPECT_FALSE(Shown(box->m_noButton));
 
-    EXPECT_TRUE(Tap(box->m_ok_btn));
+    EXPECT_TRUE(Tap(box->m_okButton));
     EXPECT_EQ(calls, (Lines{"first:ok closed"}));
     EXPECT_FALSE(Open());
 }
 
 TEST_F(MessageBoxTest, OneButtonMessageWithoutCallbackSimplyCloses) {
     box->ShowMessage1("Notice", nullptr, "OK");
-    EXPECT_TRUE(Tap(box->m_ok_btn));
+    EXPECT_TRUE(Tap(box->m_okButton));
     EXPECT_FALSE(Open());
 }
 
@@ -73,10 +73,10 @@ TEST_F(MessageBoxTest, YesOrNoReportsTheAnswerAfterClosing) {
     for (const Case& c : cases) {
         calls.clear();
         box->ShowMessage2("Refill?", RecordAnswer("ask"), "Yes", "No");
-        EXPECT_EQ(Label(box->m_yes_btn), "Yes");
-        EXPECT_EQ(Label(box->m_no_btn), "No");
-        EXPECT_FALSE(Shown(box->m_ok_btn));
-        EXPECT_TRUE(Tap(c.tapYes ? box->m_yes_btn : box->m_no_btn));
+        EXPECT_EQ(Label(box->m_yesButton), "Yes");
+        EXPECT_EQ(Label(box->m_noButton), "No");
+        EXPECT_FALSE(Shown(box->m_okButton));
+        EXPECT_TRUE(Tap(c.tapYes ? box->m_yesButton : box->m_noButton));
         EXPECT_EQ(calls, c.expected);
         EXPECT_FALSE(Open());
     }
@@ -86,13 +86,13 @@ TEST_F(MessageBoxTest, ASecondMessageReplacesTheFirstWhoseCallbackNeverRuns) {
     box->ShowMessage2("first", RecordAnswer("first"), "Yes", "No");
     box->ShowMessage1("second", RecordOk("second"), "OK");
     EXPECT_EQ(box->m_content->text, "second");
-    EXPECT_FALSE(Tap(box->m_yes_btn)) << "the yes/no pair is gone";
-    EXPECT_TRUE(Tap(box->m_ok_btn));
+    EXPECT_FALSE(Tap(box->m_yesButton)) << "the yes/no pair is gone";
+    EXPECT_TRUE(Tap(box->m_okButton));
 
     box->ShowMessage1("third", RecordOk("third"), "OK");
     box->ShowMessage2("fourth", RecordAnswer("fourth"), "Yes", "No");
-    EXPECT_FALSE(Tap(box->m_ok_btn));
-    EXPECT_TRUE(Tap(box->m_no_btn));
+    EXPECT_FALSE(Tap(box->m_okButton));
+    EXPECT_TRUE(Tap(box->m_noButton));
     EXPECT_EQ(calls, (Lines{"second:ok closed", "fourth:no closed"}));
 }
 
@@ -105,10 +105,10 @@ TEST_F(MessageBoxTest, ACallbackMayOpenTheNextMessageAtOnce) {
             }
         },
         "Clear", "End");
-    EXPECT_TRUE(Tap(box->m_no_btn));
+    EXPECT_TRUE(Tap(box->m_noButton));
     EXPECT_TRUE(Open());
     EXPECT_EQ(box->m_content->text, "Game over");
-    EXPECT_TRUE(Tap(box->m_ok_btn));
+    EXPECT_TRUE(Tap(box->m_okButton));
     EXPECT_EQ(calls, (Lines{"over:ok closed"}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(MessageBoxTest, TheMaskSwallowsTapsAndTheButtonsClick) {
     ASSERT_NE(mask, nullptr);
     EXPECT_TRUE(mask->GetComponent<engine::Button>()->Tap());
     EXPECT_TRUE(Open());
-    EXPECT_TRUE(Tap(box->m_ok_btn));
+    EXPECT_TRUE(Tap(box->m_okButton));
     EXPECT_EQ(SoundEvents(), (Lines{"play Sound/Btn_default once"}));
 }
 

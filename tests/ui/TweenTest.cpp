@@ -12,10 +12,10 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "ui/CoroutineDriver.h"
-#include "ui/MoveToPos_AddSpeed.h"
-#include "ui/MoveToPos_Uniform.h"
-#include "ui/ScaleChange.h"
+#include "ui/AcceleratingMove.h"
+#include "ui/RoutineHost.h"
+#include "ui/ScaleTween.h"
+#include "ui/UniformMove.h"
 
 namespace hexmerge {
 namespace {
@@ -116,32 +116,32 @@ protected:
     static void LastFrameTook(float dt) { engine::Engine::RunFrame(dt); }
 };
 
-// --- CoroutineDriver -----------------------------------------------------------------------
+// --- RoutineHost -----------------------------------------------------------------------
 
 TEST_F(TweenTest, DriverIsCreatedOnceOnItsOwnNamedObject) {
-    EXPECT_EQ(CoroutineDriver::s_instance, nullptr);
-    CoroutineDriver* driver = CoroutineDriver::Instance();
+    EXPECT_EQ(RoutineHost::s_instance, nullptr);
+    RoutineHost* driver = RoutineHost::Instance();
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(driver->gameObject().name(), "CoroutineDriver");
     EXPECT_EQ(driver->gameObject().parent(), nullptr);
-    EXPECT_EQ(CoroutineDriver::Instance(), driver);
+    EXPECT_EQ(RoutineHost::Instance(), driver);
     EXPECT_EQ(engine::Scene::ObjectCount(), 1u);
 }
 
 TEST_F(TweenTest, DriverIsRebuiltAfterItsSceneIsDestroyed) {
-    CoroutineDriver::Instance();
+    RoutineHost::Instance();
     engine::Engine::ResetAll();
-    EXPECT_EQ(CoroutineDriver::s_instance, nullptr);
+    EXPECT_EQ(RoutineHost::s_instance, nullptr);
 
     LastFrameTook(1.0f / 30);
     GameObject* piece = GameObject::Create("piece");
     int callbacks = 0;
-    ScaleChange::ChangeOne(piece, 0, 1, [&] { ++callbacks; });
-    ASSERT_NE(CoroutineDriver::s_instance, nullptr);
+    ScaleTween::ChangeOne(piece, 0, 1, [&] { ++callbacks; });
+    ASSERT_NE(RoutineHost::s_instance, nullptr);
     EXPECT_EQ(FramesUntil([&] { return callbacks > 0; }, 1.0f / 30), 5);
 }
 
-// --- ScaleChange -----------------------------------------------------------------------------
+// --- ScaleTween -----------------------------------------------------------------------------
 
 struct ScaleCase {
     const char* name;
@@ -161,7 +161,7 @@ TEST_P(ScaleChangeApproach, FollowsTheFiguresAndCallsBackOnceAtTheTarget) {
     GameObject* piece = GameObject::Create("piece");
     piece->SetLocalScale(7);
     int callbacks = 0;
-    ScaleChange::ChangeOne(piece, c.begin, c.target, [&] { ++callbacks; });
+    ScaleTween::ChangeOne(piece, c.begin, c.target, [&] { ++callbacks; });
 
     const Trace trace = Follow([&] { return piece->localScale(); }, callbacks, c.frameDt);
 
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TweenTest, ScaleChangeWithoutCallbackStillArrives) {
     LastFrameTook(1.0f / 30);
     GameObject* piece = GameObject::Create("piece");
-    ScaleChange::ChangeOne(piece, 0, 1);
+    ScaleTween::ChangeOne(piece, 0, 1);
     EXPECT_EQ(FramesUntil([&] { return piece->localScale() == 1.0f; }, 1.0f / 30), 5);
     EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
 }
@@ -217,10 +217,10 @@ TEST_P(ScaleChangeIgnoredStop, RunningChangeStillCallsBack) {
     LastFrameTook(1.0f / 30);
     GameObject* piece = GameObject::Create("piece");
     int callbacks = 0;
-    ScaleChange::ChangeOne(piece, 0, 1, [&] { ++callbacks; });
+    ScaleTween::ChangeOne(piece, 0, 1, [&] { ++callbacks; });
     engine::Engine::RunFrame(1.0f / 30);
 
-    ScaleChange::Stop(GetParam().makeHandle(GameObject::Create("other")));
+    ScaleTween::Stop(GetParam().makeHandle(GameObject::Create("other")));
 
     EXPECT_EQ(FramesUntil([&] { return callbacks > 0; }, 1.0f / 30), 4);
     EXPECT_EQ(piece->localScale(), 1.0f);
@@ -231,12 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         IgnoredHandleCase{"NoHandle", [](GameObject*) { return engine::RoutineHandle{0}; }},
         IgnoredHandleCase{"FinishedChange",
-                          [](GameObject* other) { return ScaleChange::ChangeOne(other, 1, 1); }}),
+                          [](GameObject* other) { return ScaleTween::ChangeOne(other, 1, 1); }}),
     CaseName{});
 
 TEST_F(TweenTest, StopWithoutHandleDoesNotCreateTheHost) {
-    ScaleChange::Stop(0);
-    EXPECT_EQ(CoroutineDriver::s_instance, nullptr);
+    ScaleTween::Stop(0);
+    EXPECT_EQ(RoutineHost::s_instance, nullptr);
     EXPECT_EQ(engine::Scene::ObjectCount(), 0u);
 }
 
@@ -246,12 +246,12 @@ TEST_F(TweenTest, StoppedChangeStaysWhereItWasAndNeverCallsBack) {
     GameObject* bystander = GameObject::Create("bystander");
     int callbacks = 0;
     int bystanderCallbacks = 0;
-    const engine::RoutineHandle handle = ScaleChange::ChangeOne(piece, 0, 1, [&] { ++callbacks; });
-    ScaleChange::ChangeOne(bystander, 0, 1, [&] { ++bystanderCallbacks; });
+    const engine::RoutineHandle handle = ScaleTween::ChangeOne(piece, 0, 1, [&] { ++callbacks; });
+    ScaleTween::ChangeOne(bystander, 0, 1, [&] { ++bystanderCallbacks; });
     engine::Engine::RunFrame(1.0f / 30);
     ASSERT_NE(handle, 0u);
 
-    ScaleChange::Stop(handle);
+    ScaleTween::Stop(handle);
     for (int frame = 0; frame < 10; ++frame) {
         engine::Engine::RunFrame(1.0f / 30);
     }
@@ -262,7 +262,7 @@ TEST_F(TweenTest, StoppedChangeStaysWhereItWasAndNeverCallsBack) {
     EXPECT_FALSE(engine::RoutineScheduler::IsRunning(handle));
 }
 
-// --- MoveToPos_AddSpeed ----------------------------------------------------------------------
+// --- AcceleratingMove ----------------------------------------------------------------------
 
 struct AddSpeedCase {
     const char* name;
@@ -284,9 +284,9 @@ TEST_P(AddSpeedApproach, FollowsTheFiguresAndSnapsToTheTarget) {
     int callbacks = 0;
     auto onArrival = [&] { ++callbacks; };
     if (c.speed) {
-        MoveToPos_AddSpeed::MoveOne(piece, c.to, *c.speed, onArrival);
+        AcceleratingMove::MoveOne(piece, c.to, *c.speed, onArrival);
     } else {
-        MoveToPos_AddSpeed::MoveOne(piece, c.to, onArrival);
+        AcceleratingMove::MoveOne(piece, c.to, onArrival);
     }
 
     const Trace trace =
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddSpeedApproach,
 TEST_F(TweenTest, AddSpeedMovesAlongTheStraightLine) {
     LastFrameTook(1.0f / 30);
     GameObject* piece = ObjectAt("piece", kOrigin);
-    MoveToPos_AddSpeed::MoveOne(piece, kOneAway);
+    AcceleratingMove::MoveOne(piece, kOneAway);
     const Vec3 p = piece->worldPosition();
     EXPECT_NEAR(p.x, 0.5f + 0.6f * 2 / 3, kFigureTolerance);
     EXPECT_NEAR(p.y, -1.0f + 0.8f * 2 / 3, kFigureTolerance);
@@ -373,7 +373,7 @@ TEST_F(TweenTest, AddSpeedListCallsBackOnceAfterEveryObjectLanded) {
                                     ObjectAt("c", Vec3{1, 1.5f, 0})};
     int callbacks = 0;
     bool allLandedAtCallback = false;
-    MoveToPos_AddSpeed::MoveList(pieces, target, [&] {
+    AcceleratingMove::MoveList(pieces, target, [&] {
         ++callbacks;
         allLandedAtCallback = true;
         for (GameObject* piece : pieces) {
@@ -397,7 +397,7 @@ TEST_F(TweenTest, AddSpeedListSendsEachObjectToItsOwnTarget) {
     std::vector<GameObject*> pieces{ObjectAt("a", Vec3{0, 0, 0}), ObjectAt("b", Vec3{0, 0, 0})};
     const std::vector<Vec3> targets{Vec3{1, 0, 0}, Vec3{0, -2, 0}};
     int callbacks = 0;
-    MoveToPos_AddSpeed::MoveList(pieces, targets, [&] { ++callbacks; });
+    AcceleratingMove::MoveList(pieces, targets, [&] { ++callbacks; });
 
     ASSERT_GT(FramesUntil([&] { return callbacks > 0; }, 1.0f / 30), 0);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -432,24 +432,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SettledListCase{"EmptyMoveListToOneTarget",
                         [](std::function<void()> done) {
-                            MoveToPos_AddSpeed::MoveList({}, Vec3{1, 1, 0}, done);
+                            AcceleratingMove::MoveList({}, Vec3{1, 1, 0}, done);
                         }},
         SettledListCase{"EmptyMoveListToTargetList",
                         [](std::function<void()> done) {
-                            MoveToPos_AddSpeed::MoveList({}, std::vector<Vec3>{}, done);
+                            AcceleratingMove::MoveList({}, std::vector<Vec3>{}, done);
                         }},
-        SettledListCase{
-            "EmptyChangeList",
-            [](std::function<void()> done) { ScaleChange::ChangeList({}, 0, 1, done); }},
+        SettledListCase{"EmptyChangeList",
+                        [](std::function<void()> done) { ScaleTween::ChangeList({}, 0, 1, done); }},
         SettledListCase{"MoveListAlreadyAtTarget",
                         [](std::function<void()> done) {
-                            MoveToPos_AddSpeed::MoveList(
+                            AcceleratingMove::MoveList(
                                 {ObjectAt("a", Vec3{1, 1, 0}), ObjectAt("b", Vec3{1, 1, 0})},
                                 Vec3{1, 1, 0}, done);
                         }},
         SettledListCase{"ChangeListBeginEqualsTarget",
                         [](std::function<void()> done) {
-                            ScaleChange::ChangeList(
+                            ScaleTween::ChangeList(
                                 {GameObject::Create("a"), GameObject::Create("b")}, 1, 1, done);
                         }}),
     CaseName{});
@@ -460,7 +459,7 @@ TEST_F(TweenTest, ChangeListCallsBackOnceAfterEveryObjectArrived) {
                                     GameObject::Create("c")};
     int callbacks = 0;
     bool allArrivedAtCallback = false;
-    ScaleChange::ChangeList(pieces, 0, 1, [&] {
+    ScaleTween::ChangeList(pieces, 0, 1, [&] {
         ++callbacks;
         allArrivedAtCallback = true;
         for (GameObject* piece : pieces) {
@@ -486,12 +485,12 @@ TEST_F(TweenTest, OverlappingChangeListsCompleteIndependently) {
     int slowCallbacks = 0;
     int quickCallbacks = 0;
     bool slowArrived = false;
-    ScaleChange::ChangeList(slow, 0, 1, [&] {
+    ScaleTween::ChangeList(slow, 0, 1, [&] {
         ++slowCallbacks;
         slowArrived = slow[0]->localScale() == 1.0f && slow[1]->localScale() == 1.0f;
     });
     engine::Engine::RunFrame(1.0f / 30);
-    ScaleChange::ChangeList(quick, 0.9f, 1, [&] { ++quickCallbacks; });
+    ScaleTween::ChangeList(quick, 0.9f, 1, [&] { ++quickCallbacks; });
 
     // Its item lands in the third frame; the list notices in that frame or the next.
     const int quickFrame = FramesUntil([&] { return quickCallbacks > 0; }, 1.0f / 30);
@@ -507,7 +506,7 @@ TEST_F(TweenTest, OverlappingChangeListsCompleteIndependently) {
     EXPECT_TRUE(slowArrived);
 }
 
-// --- MoveToPos_Uniform -----------------------------------------------------------------------
+// --- UniformMove -----------------------------------------------------------------------
 
 struct UniformCase {
     const char* name;
@@ -528,7 +527,7 @@ TEST_P(UniformApproach, JumpsToBeginThenCoversTheSameDistanceEachFrame) {
     const Vec3 target = begin + Vec3{0.6f, -0.8f, 0} * c.distance;
     int callbacks = 0;
     GameObject* arrived = nullptr;
-    MoveToPos_Uniform::MoveOne(piece, begin, target, [&](GameObject* object) {
+    UniformMove::MoveOne(piece, begin, target, [&](GameObject* object) {
         ++callbacks;
         arrived = object;
     });
@@ -573,7 +572,7 @@ TEST_F(TweenTest, UniformListReportsEachArrivalWithTheNumberStillMoving) {
     const std::vector<Vec3> targets{Vec3{1, 0, 0}, Vec3{1, 1.5f, 0}, Vec3{-1, -0.8f, 0}};
     std::vector<Arrival> arrivals;
     int frame = 0;
-    MoveToPos_Uniform::MoveList(pieces, begins, targets, [&](GameObject* object, int surplus) {
+    UniformMove::MoveList(pieces, begins, targets, [&](GameObject* object, int surplus) {
         arrivals.push_back({object, surplus, frame});
     });
     for (frame = 1; frame <= 6; ++frame) {
@@ -599,10 +598,10 @@ TEST_F(TweenTest, OverlappingUniformListsCountTheirOwnObjects) {
     GameObject* b1 = GameObject::Create("b1");
     std::vector<int> surplusA;
     std::vector<int> surplusB;
-    MoveToPos_Uniform::MoveList({a1, a2}, {Vec3{}, Vec3{}}, {Vec3{0.5f, 0, 0}, Vec3{1, 0, 0}},
-                                [&](GameObject*, int surplus) { surplusA.push_back(surplus); });
-    MoveToPos_Uniform::MoveList({b1}, {Vec3{}}, {Vec3{0, 0.8f, 0}},
-                                [&](GameObject*, int surplus) { surplusB.push_back(surplus); });
+    UniformMove::MoveList({a1, a2}, {Vec3{}, Vec3{}}, {Vec3{0.5f, 0, 0}, Vec3{1, 0, 0}},
+                          [&](GameObject*, int surplus) { surplusA.push_back(surplus); });
+    UniformMove::MoveList({b1}, {Vec3{}}, {Vec3{0, 0.8f, 0}},
+                          [&](GameObject*, int surplus) { surplusB.push_back(surplus); });
     for (int frame = 0; frame < 6; ++frame) {
         engine::Engine::RunFrame(0.03f);
     }
@@ -613,7 +612,7 @@ TEST_F(TweenTest, OverlappingUniformListsCountTheirOwnObjects) {
 TEST_F(TweenTest, EmptyUniformListStartsNothingAndNeverCallsBack) {
     LastFrameTook(0.03f);
     int callbacks = 0;
-    MoveToPos_Uniform::MoveList({}, {}, {}, [&](GameObject*, int) { ++callbacks; });
+    UniformMove::MoveList({}, {}, {}, [&](GameObject*, int) { ++callbacks; });
     for (int frame = 0; frame < 5; ++frame) {
         engine::Engine::RunFrame(0.03f);
     }
@@ -637,14 +636,14 @@ void StartOneOfEach(InFlight& flight) {
         group.push_back(created);
         return created;
     };
-    ScaleChange::ChangeOne(object("scaled", flight.scaled), 0, 1, count);
-    ScaleChange::ChangeList({object("listScaled", flight.scaled)}, 0, 1, count);
-    MoveToPos_AddSpeed::MoveOne(object("eased", flight.moved), Vec3{0, 4, 0}, count);
-    MoveToPos_AddSpeed::MoveList({object("listEased", flight.moved)}, Vec3{0, -4, 0}, count);
-    MoveToPos_Uniform::MoveOne(object("uniform", flight.moved), Vec3{}, Vec3{4, 0, 0},
-                               [count](GameObject*) { count(); });
-    MoveToPos_Uniform::MoveList({object("listUniform", flight.moved)}, {Vec3{}}, {Vec3{-4, 0, 0}},
-                                [count](GameObject*, int) { count(); });
+    ScaleTween::ChangeOne(object("scaled", flight.scaled), 0, 1, count);
+    ScaleTween::ChangeList({object("listScaled", flight.scaled)}, 0, 1, count);
+    AcceleratingMove::MoveOne(object("eased", flight.moved), Vec3{0, 4, 0}, count);
+    AcceleratingMove::MoveList({object("listEased", flight.moved)}, Vec3{0, -4, 0}, count);
+    UniformMove::MoveOne(object("uniform", flight.moved), Vec3{}, Vec3{4, 0, 0},
+                         [count](GameObject*) { count(); });
+    UniformMove::MoveList({object("listUniform", flight.moved)}, {Vec3{}}, {Vec3{-4, 0, 0}},
+                          [count](GameObject*, int) { count(); });
 }
 
 TEST_F(TweenTest, StoppingAllRoutinesOfTheHostEndsEveryTweenWithoutCallbacks) {
@@ -661,7 +660,7 @@ TEST_F(TweenTest, StoppingAllRoutinesOfTheHostEndsEveryTweenWithoutCallbacks) {
         scales.push_back(object->localScale());
     }
 
-    CoroutineDriver::Instance()->StopAllCoroutines();
+    RoutineHost::Instance()->StopAllCoroutines();
     for (int frame = 0; frame < 60; ++frame) {
         engine::Engine::RunFrame(1.0f / 60);
     }
@@ -693,7 +692,7 @@ TEST_P(RestartFromCompletion, EndsEveryOtherTweenWithoutCallbacks) {
     int restarts = 0;
     GetParam().startQuick([&] {
         ++restarts;
-        CoroutineDriver::Instance()->StopAllCoroutines();
+        RoutineHost::Instance()->StopAllCoroutines();
     });
 
     for (int frame = 0; frame < 120; ++frame) {
@@ -710,27 +709,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RestartCase{"ChangeOne",
                     [](std::function<void()> restart) {
-                        ScaleChange::ChangeOne(GameObject::Create("q"), 0.9f, 1, restart);
+                        ScaleTween::ChangeOne(GameObject::Create("q"), 0.9f, 1, restart);
                     }},
         RestartCase{"ChangeList",
                     [](std::function<void()> restart) {
-                        ScaleChange::ChangeList({GameObject::Create("q")}, 0.9f, 1, restart);
+                        ScaleTween::ChangeList({GameObject::Create("q")}, 0.9f, 1, restart);
                     }},
         RestartCase{
             "AddSpeedMoveOne",
             [](std::function<void()> restart) {
-                MoveToPos_AddSpeed::MoveOne(ObjectAt("q", Vec3{}), Vec3{0.05f, 0, 0}, restart);
+                AcceleratingMove::MoveOne(ObjectAt("q", Vec3{}), Vec3{0.05f, 0, 0}, restart);
             }},
         RestartCase{
             "AddSpeedMoveList",
             [](std::function<void()> restart) {
-                MoveToPos_AddSpeed::MoveList({ObjectAt("q", Vec3{})}, Vec3{0.05f, 0, 0}, restart);
+                AcceleratingMove::MoveList({ObjectAt("q", Vec3{})}, Vec3{0.05f, 0, 0}, restart);
             }},
         RestartCase{"UniformMoveList",
                     [](std::function<void()> restart) {
-                        MoveToPos_Uniform::MoveList({GameObject::Create("q")}, {Vec3{}},
-                                                    {Vec3{0.5f, 0, 0}},
-                                                    [restart](GameObject*, int) { restart(); });
+                        UniformMove::MoveList({GameObject::Create("q")}, {Vec3{}},
+                                              {Vec3{0.5f, 0, 0}},
+                                              [restart](GameObject*, int) { restart(); });
                     }}),
     CaseName{});
 
@@ -739,9 +738,9 @@ TEST_F(TweenTest, CompletionMayStopItsOwnChange) {
     GameObject* piece = GameObject::Create("piece");
     engine::RoutineHandle handle = 0;
     int callbacks = 0;
-    handle = ScaleChange::ChangeOne(piece, 0, 1, [&] {
+    handle = ScaleTween::ChangeOne(piece, 0, 1, [&] {
         ++callbacks;
-        ScaleChange::Stop(handle);
+        ScaleTween::Stop(handle);
     });
     EXPECT_EQ(FramesUntil([&] { return callbacks > 0; }, 1.0f / 30), 5);
     engine::Engine::RunFrame(1.0f / 30);
@@ -754,8 +753,8 @@ TEST_F(TweenTest, CompletionMayStartTheNextTween) {
     LastFrameTook(1.0f / 30);
     GameObject* piece = ObjectAt("piece", Vec3{});
     bool moved = false;
-    ScaleChange::ChangeOne(piece, 0, 1, [&] {
-        MoveToPos_AddSpeed::MoveOne(piece, Vec3{1, 0, 0}, [&] { moved = true; });
+    ScaleTween::ChangeOne(piece, 0, 1, [&] {
+        AcceleratingMove::MoveOne(piece, Vec3{1, 0, 0}, [&] { moved = true; });
     });
     EXPECT_EQ(FramesUntil([&] { return moved; }, 1.0f / 30), 10);
     EXPECT_EQ(piece->localScale(), 1.0f);

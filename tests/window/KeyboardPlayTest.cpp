@@ -8,9 +8,9 @@
 #include "WindowGameFixture.h"
 #include "cli/ScreenControls.h"
 #include "engine/scene/Widgets.h"
-#include "state/Data.h"
+#include "state/GameState.h"
+#include "ui/ItemBarIcon.h"
 #include "ui/MessageBox.h"
-#include "ui/PieceLibIcon.h"
 
 namespace hexmerge::testing {
 namespace {
@@ -35,10 +35,10 @@ TEST_F(KeyboardPlayTest, TheFirstKeyShowsTheRingOnTheMiddleOfTheBoardAndEnterPla
     PressKey(SDLK_UP);
     ASSERT_TRUE(m_play->RingShown());
     ASSERT_NE(m_play->Focus(), nullptr);
-    Checker* focused = m_play->Focus()->gameObject().GetComponent<Checker>();
+    BoardCell* focused = m_play->Focus()->gameObject().GetComponent<BoardCell>();
     ASSERT_NE(focused, nullptr) << "the highlight starts on a cell";
     // The middle cell is the one with neighbours on all six sides.
-    for (const Checker* neighbour : focused->m_neighbors) {
+    for (const BoardCell* neighbour : focused->m_neighbors) {
         EXPECT_NE(neighbour, nullptr);
     }
     const engine::Vec2 ring = CentreOf(m_play->gameObject());
@@ -46,7 +46,7 @@ TEST_F(KeyboardPlayTest, TheFirstKeyShowsTheRingOnTheMiddleOfTheBoardAndEnterPla
     EXPECT_NEAR(ring.y, FocusCentre().y, 0.5f);
 
     ASSERT_EQ(focused->m_pieceData, nullptr);
-    const PieceData* next = Data::Instance().m_newPiece;
+    const PieceData* next = GameState::Instance().m_currentPiece;
     PressKey(SDLK_RETURN);
     Settle();
     EXPECT_EQ(focused->m_pieceData, next);
@@ -65,12 +65,12 @@ class KeyboardArrowTest : public KeyboardPlayTest,
 TEST_P(KeyboardArrowTest, AnArrowMovesTheHighlightToTheNeighbouringCellThatWay) {
     const ArrowCase& c = GetParam();
     PressKey(SDLK_UP);  // shows the ring on the middle cell
-    const Checker* from = m_play->Focus()->gameObject().GetComponent<Checker>();
+    const BoardCell* from = m_play->Focus()->gameObject().GetComponent<BoardCell>();
     ASSERT_NE(from, nullptr);
     const engine::Vec2 start = FocusCentre();
 
     PressKey(c.key);
-    const Checker* to = m_play->Focus()->gameObject().GetComponent<Checker>();
+    const BoardCell* to = m_play->Focus()->gameObject().GetComponent<BoardCell>();
     ASSERT_NE(to, nullptr);
     EXPECT_NE(std::find(from->m_neighbors.begin(), from->m_neighbors.end(), to),
               from->m_neighbors.end());
@@ -89,19 +89,19 @@ INSTANTIATE_TEST_SUITE_P(Arrows, KeyboardArrowTest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(KeyboardPlayTest, LettersAndDigitsReachTheExchangeTheItemBarAndTheMenu) {
-    const PieceData* next = Data::Instance().m_newPiece;
+    const PieceData* next = GameState::Instance().m_currentPiece;
     PressKey(SDLK_s);
     Settle();
-    EXPECT_EQ(Data::Instance().m_savePiece, next) << "S stores the piece to place";
-    EXPECT_NE(Data::Instance().m_newPiece, next);
+    EXPECT_EQ(GameState::Instance().m_storedPiece, next) << "S stores the piece to place";
+    EXPECT_NE(GameState::Instance().m_currentPiece, next);
     PressKey(SDLK_n);
     Settle();
-    EXPECT_EQ(Data::Instance().m_newPiece, next) << "N exchanges back";
+    EXPECT_EQ(GameState::Instance().m_currentPiece, next) << "N exchanges back";
 
-    UI& ui = *m_main->m_ui;
+    MainScreen& ui = *m_main->m_mainScreen;
     PressKey(SDLK_3);
-    ASSERT_EQ(ui.m_libCheckerList.size(), 4u);
-    EXPECT_EQ(ui.m_selectSkill, ui.m_libCheckerList[2]);
+    ASSERT_EQ(ui.m_itemIcons.size(), 4u);
+    EXPECT_EQ(ui.m_selectedItem, ui.m_itemIcons[2]);
 
     PressKey(SDLK_m);
     EXPECT_EQ(cli::ShownPanels(), std::vector<std::string>{"menu"});
@@ -115,11 +115,11 @@ TEST_F(KeyboardPlayTest, LettersAndDigitsReachTheExchangeTheItemBarAndTheMenu) {
 TEST_F(KeyboardPlayTest, AnOpenPanelKeepsTheBoardAndTheBarOutOfReach) {
     PressKey(SDLK_m);
     ASSERT_EQ(cli::ShownPanels(), std::vector<std::string>{"menu"});
-    const PieceData* next = Data::Instance().m_newPiece;
+    const PieceData* next = GameState::Instance().m_currentPiece;
     PressKey(SDLK_1);
     PressKey(SDLK_s);
-    EXPECT_EQ(m_main->m_ui->m_selectSkill, nullptr);
-    EXPECT_EQ(Data::Instance().m_newPiece, next);
+    EXPECT_EQ(m_main->m_mainScreen->m_selectedItem, nullptr);
+    EXPECT_EQ(GameState::Instance().m_currentPiece, next);
 
     // The highlight only visits the menu's buttons, all of them, and Tab comes round.
     std::vector<engine::Button*> visited;
@@ -130,11 +130,11 @@ TEST_F(KeyboardPlayTest, AnOpenPanelKeepsTheBoardAndTheBarOutOfReach) {
     }
     EXPECT_EQ(m_play->Focus(), visited.front());
     for (engine::Button* button : visited) {
-        EXPECT_EQ(button->gameObject().GetComponent<Checker>(), nullptr);
+        EXPECT_EQ(button->gameObject().GetComponent<BoardCell>(), nullptr);
         EXPECT_EQ(m_window->ButtonAt(CentreOf(button->gameObject())), button);
     }
     for (const char* control :
-         {"music", "sound", "guide", "newgame", "return", "statis", "weight"}) {
+         {"music", "sound", "guide", "newgame", "return", "statistics", "weight"}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), cli::FindControl(control)),
                   visited.end())
             << control;
@@ -153,7 +153,7 @@ class KeyboardMessageTest : public KeyboardPlayTest,
 TEST_P(KeyboardMessageTest, KeysAnswerAnOpenMessage) {
     const AnswerCase& c = GetParam();
     std::optional<bool> answer;
-    m_main->m_ui->m_messageBox->ShowMessage2(
+    m_main->m_mainScreen->m_messageBox->ShowMessage2(
         "Start again?", [&answer](bool yes) { answer = yes; }, "Yes", "No");
     Frames(1);
     ASSERT_TRUE(cli::CurrentMessage().has_value());

@@ -87,8 +87,8 @@ protected:
         return m_resources.Path() / "Sound" / (name + ".wav");
     }
     static AudioManager& Manager() { return *AudioManager::Instance(); }
-    static AudioPlayer& Music() { return *Manager().m_musicAudioSource; }
-    static AudioPlayer& Sound() { return *Manager().m_soundAudioSource; }
+    static AudioPlayer& Music() { return *Manager().m_musicPlayer; }
+    static AudioPlayer& Sound() { return *Manager().m_soundPlayer; }
     static int SoundingChannels() { return Mix_Playing(-1); }
     static bool MusicSounding() { return Mix_PlayingMusic() != 0; }
 
@@ -122,7 +122,7 @@ private:
 };
 
 TEST_F(MixerAudioTest, MusicLoopsWhileASoundPlaysOnceAndEnds) {
-    Manager().PlayBGM("Sound/BGM");
+    Manager().PlayMusic("Sound/BGM");
     Manager().PlayEffectSound("Sound/Eff_fangxia");
     ASSERT_TRUE(MixFor(10 * kShortClip));
 
@@ -131,7 +131,7 @@ TEST_F(MixerAudioTest, MusicLoopsWhileASoundPlaysOnceAndEnds) {
     EXPECT_EQ(SoundingChannels(), 0) << "the effect is over";
     EXPECT_FALSE(Sound().isPlaying());
 
-    Manager().m_MusicSwitch(false);
+    Manager().SetMusicSwitch(false);
     EXPECT_FALSE(MusicSounding());
     EXPECT_FALSE(Music().isPlaying());
 }
@@ -147,7 +147,7 @@ TEST_F(MixerAudioTest, AMusicPlayerToldToPlayOnceStopsAtTheEnd) {
 }
 
 TEST_F(MixerAudioTest, ANewSoundHaltsTheOneStillPlayingButNotTheMusic) {
-    Manager().PlayBGM("Sound/BGM");
+    Manager().PlayMusic("Sound/BGM");
     Manager().PlayUISound("Sound/Btn_default");
     EXPECT_EQ(SoundingChannels(), 1);
 
@@ -158,7 +158,7 @@ TEST_F(MixerAudioTest, ANewSoundHaltsTheOneStillPlayingButNotTheMusic) {
     EXPECT_EQ(Sound().playingClip()->path, "Sound/Eff_hecheng");
     EXPECT_TRUE(MusicSounding());
 
-    Manager().m_SoundSwitch(false);
+    Manager().SetSoundSwitch(false);
     EXPECT_EQ(SoundingChannels(), 0);
     EXPECT_FALSE(Sound().isPlaying());
     EXPECT_TRUE(MusicSounding()) << "the sound switch leaves the music alone";
@@ -197,7 +197,7 @@ TEST_F(MixerAudioTest, WhatIsSwitchedOffPlaysNothing) {
         Preferences::Instance().SetInt(AudioManager::kMusicSwitchKey, c.musicOn ? 1 : 0);
         Preferences::Instance().SetInt(AudioManager::kSoundSwitchKey, c.soundOn ? 1 : 0);
 
-        Manager().PlayBGM("Sound/BGM");
+        Manager().PlayMusic("Sound/BGM");
         Manager().PlayUISound("Sound/Btn_default");
         EXPECT_EQ(MusicSounding(), c.musicOn) << "music " << c.musicOn << " sound " << c.soundOn;
         EXPECT_EQ(SoundingChannels(), c.soundOn ? 1 : 0)
@@ -207,32 +207,32 @@ TEST_F(MixerAudioTest, WhatIsSwitchedOffPlaysNothing) {
             << "music " << c.musicOn << " sound " << c.soundOn;
     }
 
-    Manager().m_MusicSwitch(true);
+    Manager().SetMusicSwitch(true);
     EXPECT_TRUE(MusicSounding()) << "switching music on plays the clip it kept";
 }
 
 TEST_F(MixerAudioTest, EachFileIsDecodedOnceAndKeptForTheRun) {
-    Manager().PlayBGM("Sound/BGM");
+    Manager().PlayMusic("Sound/BGM");
     Manager().PlayUISound("Sound/Btn_default");
     fs::remove(Clip("BGM"));
     fs::remove(Clip("Btn_default"));
 
-    Manager().m_MusicSwitch(true);
+    Manager().SetMusicSwitch(true);
     Manager().PlayUISound("Sound/Btn_default");
     EXPECT_TRUE(MusicSounding()) << "played from what was decoded before";
     EXPECT_EQ(SoundingChannels(), 1);
 }
 
 TEST_F(MixerAudioTest, PlayersKeptAfterTheDeviceClosedAreSilent) {
-    Manager().PlayBGM("Sound/BGM");
+    Manager().PlayMusic("Sound/BGM");
     Mix_SetPostMix(nullptr, nullptr);
     Audio::Reset();
 
     Manager().PlayUISound("Sound/Btn_default");
-    Manager().m_MusicSwitch(true);
+    Manager().SetMusicSwitch(true);
     EXPECT_FALSE(Sound().isPlaying());
     EXPECT_FALSE(Music().isPlaying());
-    Manager().m_SoundSwitch(false);
+    Manager().SetSoundSwitch(false);
     EXPECT_FALSE(Sound().isPlaying());
 }
 

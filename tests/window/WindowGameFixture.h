@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Checker.h"
+#include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/Engine.h"
 #include "engine/prefs/Preferences.h"
@@ -17,10 +17,10 @@
 #include "engine/window/FontLookup.h"
 #include "engine/window/SceneView.h"
 #include "engine/window/WindowFrontEnd.h"
-#include "rules/GameLogic.h"
+#include "rules/RulesController.h"
 #include "shell/GameBoot.h"
-#include "shell/Main.h"
-#include "ui/UI.h"
+#include "shell/Startup.h"
+#include "ui/MainScreen.h"
 #include "window/KeyboardPlay.h"
 
 namespace hexmerge::testing {
@@ -52,7 +52,7 @@ protected:
         BootOptions boot;
         boot.resources = HEXMERGE_TEST_RESOURCES;
         boot.prefs = engine::MakeMemoryPreferences();
-        boot.prefs->SetInt(UI::kNewPlayerKey, 0);
+        boot.prefs->SetInt(MainScreen::kNewPlayerKey, 0);
         boot.seed = 7;
         boot.dt = kDt;
         boot.now = 1'800'000'000.0;
@@ -84,7 +84,7 @@ protected:
     void Settle() {
         for (int frame = 0; frame < 10000; ++frame) {
             const bool atRest = m_main->Entered() && !m_main->m_loading->activeSelf() &&
-                                Logic().m_handleEnable &&
+                                Logic().m_inputEnabled &&
                                 engine::RoutineScheduler::BusyCount() == 0;
             if (atRest) {
                 return;
@@ -137,17 +137,17 @@ protected:
     // The piece id on every cell in tag order, 0 for an empty cell.
     std::vector<int> BoardPieces() const {
         std::vector<int> pieces;
-        for (const Checker* cell : Logic().m_cherkerList) {
+        for (const BoardCell* cell : Logic().m_cells) {
             pieces.push_back(cell->m_pieceData != nullptr ? cell->m_pieceData->m_id : 0);
         }
         return pieces;
     }
 
-    GameLogic& Logic() const { return *m_main->m_gameLogic; }
-    Checker& Cell(int tag) const { return *Logic().m_cherkerList.at(tag - 1); }
+    RulesController& Logic() const { return *m_main->m_rules; }
+    BoardCell& Cell(int tag) const { return *Logic().m_cells.at(tag - 1); }
 
     std::unique_ptr<engine::window::WindowFrontEnd> m_window;
-    Main* m_main = nullptr;
+    Startup* m_main = nullptr;
 };
 
 }  // namespace hexmerge::testing

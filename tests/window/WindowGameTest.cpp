@@ -9,8 +9,8 @@
 #include "cli/ScreenControls.h"
 #include "engine/scene/Widgets.h"
 #include "engine/window/HitTest.h"
-#include "state/Data.h"
-#include "ui/UIFilter.h"
+#include "state/GameState.h"
+#include "ui/GreyFilter.h"
 
 namespace hexmerge::testing {
 namespace {
@@ -36,7 +36,7 @@ constexpr Rgba kCellColour{90, 100, 120, 255};  // the test cell sprite, round w
 }
 
 // What a tap could have changed: the pieces on the board, the pieces to place and the counters.
-struct GameState {
+struct GameSnapshot {
     std::vector<int> cells;
     int newPiece = 0;
     int savePiece = 0;
@@ -44,31 +44,33 @@ struct GameState {
     int score = 0;
     std::vector<std::string> panels;
     bool message = false;
-    friend bool operator==(const GameState&, const GameState&) = default;
+    friend bool operator==(const GameSnapshot&, const GameSnapshot&) = default;
 };
 
 class WindowGameTest : public WindowGameFixture {
 protected:
-    void UseNextPiece(int id) { Data::Instance().SetNewPiece(Data::Instance().GetPieceData(id)); }
+    void UseNextPiece(int id) {
+        GameState::Instance().SetCurrentPiece(GameState::Instance().GetPieceData(id));
+    }
 
-    GameState State() const {
-        GameState state;
+    GameSnapshot State() const {
+        GameSnapshot state;
         state.cells = BoardPieces();
-        const Data& data = Data::Instance();
-        state.newPiece = data.m_newPiece != nullptr ? data.m_newPiece->m_id : 0;
-        state.savePiece = data.m_savePiece != nullptr ? data.m_savePiece->m_id : 0;
-        state.step = data.m_Step();
-        state.score = data.m_Score();
+        const GameState& data = GameState::Instance();
+        state.newPiece = data.m_currentPiece != nullptr ? data.m_currentPiece->m_id : 0;
+        state.savePiece = data.m_storedPiece != nullptr ? data.m_storedPiece->m_id : 0;
+        state.step = data.Step();
+        state.score = data.Score();
         state.panels = cli::ShownPanels();
         state.message = cli::CurrentMessage().has_value();
         return state;
     }
 
     // An empty cell none of whose neighbours holds a piece, so a placement there merges nothing.
-    Checker* QuietEmptyCell() const {
-        for (Checker* cell : Logic().m_cherkerList) {
+    BoardCell* QuietEmptyCell() const {
+        for (BoardCell* cell : Logic().m_cells) {
             bool quiet = cell->m_pieceData == nullptr;
-            for (const Checker* neighbour : cell->m_neighbors) {
+            for (const BoardCell* neighbour : cell->m_neighbors) {
                 quiet = quiet && (neighbour == nullptr || neighbour->m_pieceData == nullptr);
             }
             if (quiet) {
@@ -78,7 +80,7 @@ protected:
         return nullptr;
     }
 
-    void ClickCell(const Checker& cell) { Click(CentreOf(cell.gameObject())); }
+    void ClickCell(const BoardCell& cell) { Click(CentreOf(cell.gameObject())); }
 
     // Pixels of a rectangle of the frame that differ between two captures.
     int ChangedPixels(const engine::window::FrameImage& a, const engine::window::FrameImage& b,
@@ -99,7 +101,7 @@ protected:
 };
 
 TEST_F(WindowGameTest, AClickOnACellPlacesThePieceAndItsSpritesAreDrawnThere) {
-    Checker* cell = QuietEmptyCell();
+    BoardCell* cell = QuietEmptyCell();
     ASSERT_NE(cell, nullptr);
     UseNextPiece(kB1);
     const engine::window::FrameImage before = m_window->Capture();
@@ -111,39 +113,39 @@ TEST_F(WindowGameTest, AClickOnACellPlacesThePieceAndItsSpritesAreDrawnThere) {
     EXPECT_EQ(cell->m_pieceData->m_id, kB1);
 
     const engine::window::FrameImage after = m_window->Capture();
-    const engine::Vec2 icon = CentreOf(cell->m_ico_img->gameObject());
+    const engine::Vec2 icon = CentreOf(cell->m_iconImage->gameObject());
     EXPECT_TRUE(Near(PixelAt(after, icon), kB1Icon));
     // Between the icon's edge and the background's edge the background shows.
-    const float between = cell->m_ico_img->gameObject().size().x / 2 + 8;
+    const float between = cell->m_iconImage->gameObject().size().x / 2 + 8;
     EXPECT_TRUE(Near(PixelAt(after, {icon.x + between, icon.y}), kBasicBackground));
     EXPECT_TRUE(Near(PixelAt(after, {icon.x - between, icon.y}), kBasicBackground));
 }
 
 TEST_F(WindowGameTest, AMergeMadeWithClicksChangesTheScoreOnScreen) {
     // A cell and two of its neighbours: three equal pieces touching once the last is placed.
-    Checker* centre = QuietEmptyCell();
+    BoardCell* centre = QuietEmptyCell();
     ASSERT_NE(centre, nullptr);
-    std::vector<Checker*> neighbours;
-    for (Checker* neighbour : centre->m_neighbors) {
+    std::vector<BoardCell*> neighbours;
+    for (BoardCell* neighbour : centre->m_neighbors) {
         if (neighbour != nullptr && neighbours.size() < 2) {
             neighbours.push_back(neighbour);
         }
     }
     ASSERT_EQ(neighbours.size(), 2u);
-    engine::GameObject& scoreText = m_main->m_ui->m_score_txt->gameObject();
-    const std::string scoreBefore = m_main->m_ui->m_score_txt->text;
+    engine::GameObject& scoreText = m_main->m_mainScreen->m_scoreText->gameObject();
+    const std::string scoreBefore = m_main->m_mainScreen->m_scoreText->text;
     const engine::window::FrameImage before = m_window->Capture();
 
-    for (Checker* cell : {neighbours[0], neighbours[1], centre}) {
+    for (BoardCell* cell : {neighbours[0], neighbours[1], centre}) {
         UseNextPiece(kB1);
         ClickCell(*cell);
         Settle();
     }
 
-    EXPECT_GT(Data::Instance().m_Score(), 0);
-    EXPECT_NE(m_main->m_ui->m_score_txt->text, scoreBefore);
+    EXPECT_GT(GameState::Instance().Score(), 0);
+    EXPECT_NE(m_main->m_mainScreen->m_scoreText->text, scoreBefore);
     ASSERT_NE(centre->m_pieceData, nullptr);
-    EXPECT_GT(centre->m_pieceData->m_lv, 1) << "the three merged into the next level";
+    EXPECT_GT(centre->m_pieceData->m_level, 1) << "the three merged into the next level";
     EXPECT_EQ(neighbours[0]->m_pieceData, nullptr);
     const engine::window::FrameImage after = m_window->Capture();
     EXPECT_GT(ChangedPixels(before, after, scoreText), 20) << "the new score is drawn";
@@ -152,22 +154,22 @@ TEST_F(WindowGameTest, AMergeMadeWithClicksChangesTheScoreOnScreen) {
 // The software renderer draws only what changed; after a merge and a dialog opened and closed,
 // drawn that way, the window must show what drawing everything would.
 TEST_F(WindowGameTest, DrawingOnlyTheChangesEndsInTheSameFrameAsDrawingEverything) {
-    Checker* centre = QuietEmptyCell();
+    BoardCell* centre = QuietEmptyCell();
     ASSERT_NE(centre, nullptr);
-    std::vector<Checker*> cells;
-    for (Checker* neighbour : centre->m_neighbors) {
+    std::vector<BoardCell*> cells;
+    for (BoardCell* neighbour : centre->m_neighbors) {
         if (neighbour != nullptr && cells.size() < 2) {
             cells.push_back(neighbour);
         }
     }
     cells.push_back(centre);
     const std::uint64_t presentedBefore = m_window->PresentedFrames();
-    for (Checker* cell : cells) {
+    for (BoardCell* cell : cells) {
         UseNextPiece(kB1);
         ClickCell(*cell);
         Settle();
     }
-    Click(CentreOf(m_main->m_ui->m_menu_btn->gameObject()));
+    Click(CentreOf(m_main->m_mainScreen->m_menuButton->gameObject()));
     ASSERT_EQ(cli::ShownPanels(), std::vector<std::string>{"menu"});
     Frames(2);
     Click(CentreOf(cli::FindControl("return")->gameObject()));
@@ -199,7 +201,7 @@ TEST_F(WideWindowGameTest, AClickOutsideEveryButtonDoesNothing) {
     ASSERT_EQ(engine::window::HitTest::TopmostAt(engine::window::SceneView::Collect(), emptyCorner,
                                                  nullptr),
               nullptr);
-    const GameState before = State();
+    const GameSnapshot before = State();
     const engine::Vec2 middleOfBoard = CentreOf(Cell(1).gameObject());
     ClickAtPointer(10, static_cast<int>(m_window->DesignToPointer(middleOfBoard).y));  // bar
     Click(emptyCorner);
@@ -209,8 +211,8 @@ TEST_F(WideWindowGameTest, AClickOutsideEveryButtonDoesNothing) {
 
 TEST_F(WindowGameTest, AClickOnAClearCornerOfACellDoesNotTapItButOnItsMiddleDoes) {
     // The topmost cell of the leftmost column: nothing else lies over its top-left corner.
-    Checker* corner = nullptr;
-    for (Checker* cell : Logic().m_cherkerList) {
+    BoardCell* corner = nullptr;
+    for (BoardCell* cell : Logic().m_cells) {
         const auto at = CentreOf(cell->gameObject());
         if (corner == nullptr || at.x < CentreOf(corner->gameObject()).x - 1 ||
             (at.x < CentreOf(corner->gameObject()).x + 1 &&
@@ -225,7 +227,7 @@ TEST_F(WindowGameTest, AClickOnAClearCornerOfACellDoesNotTapItButOnItsMiddleDoes
     ASSERT_NE(image->sprite, nullptr);
     const auto rect = engine::window::SceneView::RectOf(corner->gameObject());
     UseNextPiece(kB1);
-    const GameState before = State();
+    const GameSnapshot before = State();
 
     Click({rect.Left() + 6, rect.Top() - 6});
     Settle();
@@ -238,9 +240,9 @@ TEST_F(WindowGameTest, AClickOnAClearCornerOfACellDoesNotTapItButOnItsMiddleDoes
 }
 
 TEST_F(WindowGameTest, APressMovedOffTheButtonBeforeReleaseIsNoTap) {
-    Checker* cell = QuietEmptyCell();
+    BoardCell* cell = QuietEmptyCell();
     ASSERT_NE(cell, nullptr);
-    const GameState before = State();
+    const GameSnapshot before = State();
     const engine::Vec2 down = m_window->DesignToPointer(CentreOf(cell->gameObject()));
     const engine::Vec2 up = m_window->DesignToPointer({-535, -955});
     for (const auto& [type, at] :
@@ -268,16 +270,16 @@ class WindowLookTest : public WindowGameTest, public ::testing::WithParamInterfa
 
 TEST_P(WindowLookTest, ThePieceIsDrawnWithTheFilterAndAlphaOverIt) {
     const LookCase& c = GetParam();
-    Checker* cell = QuietEmptyCell();
+    BoardCell* cell = QuietEmptyCell();
     ASSERT_NE(cell, nullptr);
     UseNextPiece(kB1);
     ClickCell(*cell);
     Settle();
-    const engine::Vec2 icon = CentreOf(cell->m_ico_img->gameObject());
+    const engine::Vec2 icon = CentreOf(cell->m_iconImage->gameObject());
     const Rgba backdrop = PixelAt(m_window->Capture(), {-535, -955});  // nothing drawn there
 
     if (c.grey) {
-        UIFilter::Gray(&cell->gameObject(), 1);
+        GreyFilter::Gray(&cell->gameObject(), 1);
     }
     if (c.groupAlpha < 1) {
         Logic().gameObject().AddComponent<engine::CanvasGroup>()->alpha = c.groupAlpha;
@@ -302,7 +304,7 @@ TEST_P(WindowLookTest, ThePieceIsDrawnWithTheFilterAndAlphaOverIt) {
     }
     EXPECT_TRUE(Near(pixel, expected, 6));
 
-    UIFilter::Clear(&cell->gameObject());
+    GreyFilter::Clear(&cell->gameObject());
     if (auto* group = Logic().gameObject().GetComponent<engine::CanvasGroup>()) {
         group->alpha = 1;
     }
@@ -316,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Looks, WindowLookTest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowGameTest, TextsAreDrawnInTheirTagColoursAndOutlinedOnlyWhileTheOutlineIsOn) {
-    engine::Text* text = m_main->m_ui->m_score_txt;
+    engine::Text* text = m_main->m_mainScreen->m_scoreText;
     engine::GameObject& object = text->gameObject();
     const auto rect = engine::window::SceneView::RectOf(object);
     auto count = [&](auto predicate) {

@@ -1,0 +1,17 @@
+#include "adverts/TestAdvertService.h"
+
+namespace hexmerge {
+
+void TestAdvertService::RequestInterstitial(std::function<void()> CompleteCallback) {
+    if (CompleteCallback) {
+        CompleteCallback();
+    }
+}
+
+void TestAdvertService::RequestReward(std::function<void()> CompleteCallback) {
+    if (CompleteCallback) {
+        CompleteCallback();
+    }
+}
+
+}  // namespace hexmerge

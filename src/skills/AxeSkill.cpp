@@ -1,0 +1,25 @@
+#include "skills/AxeSkill.h"
+
+#include "board/BoardCell.h"
+#include "board/PieceData.h"
+#include "skills/SkillEffects.h"
+
+namespace hexmerge {
+
+void AxeSkill::Cast(BoardCell* cell, CompleteCallback callback) {
+    const PieceData* piece = cell->m_pieceData;
+    if (piece == nullptr) {
+        SkillEffects::PlaceStone(cell);
+        Report(callback, true);
+        return;
+    }
+    // Pieces that carry a drop are for the pickup, which grants what they hold.
+    if (SkillEffects::IsCreature(piece) || piece->m_dropId != 0) {
+        Report(callback, false);
+        return;
+    }
+    cell->SetPiece(nullptr, 0);
+    Report(callback, true);
+}
+
+}  // namespace hexmerge

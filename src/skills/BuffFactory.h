@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "skills/IBuff.h"
+
+namespace hexmerge {
+
+class BoardCell;
+
+// Makes buffs from their ids and runs a cell's buffs when one of their triggers fires.
+class BuffFactory {
+public:
+    static BuffFactory& Instance();
+
+    // A new buff of the class bound to `buffId`, attached to nothing yet but bound to
+    // `cell`; null, with an information line, for an id without a class.
+    std::shared_ptr<IBuff> CreateBuff(BoardCell* cell, int buffId) const;
+    // Runs, in list order, every buff of `cell` that answers `triggerType`, and takes off the
+    // cell those that say they are done.
+    void TriggerBuffs(BoardCell* cell, BuffTriggerType triggerType) const;
+
+private:
+    BuffFactory() = default;
+};
+
+}  // namespace hexmerge

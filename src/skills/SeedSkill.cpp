@@ -1,0 +1,24 @@
+#include "skills/SeedSkill.h"
+
+#include "board/BoardCell.h"
+#include "rules/RulesController.h"
+#include "state/GameState.h"
+
+namespace hexmerge {
+namespace {
+constexpr int kSeedBuffId = 1;
+constexpr int kSeedPieceId = 604;
+}  // namespace
+
+void SeedSkill::Cast(BoardCell* cell, CompleteCallback callback) {
+    if (cell->m_pieceData != nullptr) {
+        Report(callback, false);
+        return;
+    }
+    // A seed already on the cell is not looked for: a second one grows beside it.
+    cell->AddBuff(kSeedBuffId);
+    RulesController::Instance->SetCellPiece(cell, GameState::Instance().GetPieceData(kSeedPieceId));
+    Report(callback, true);
+}
+
+}  // namespace hexmerge

@@ -1,0 +1,278 @@
+#include "state/GameState.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/routine/Routine.h"
+#include "ui/RoutineHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/ConfigError.h"
+#include "board/PieceData.h"
+#include "board/PieceTableReader.h"
+#include "board/SkillTable.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "save/SaveStore.h"
+#include "shell/Startup.h"
+#include "state/PieceWeights.h"
+#include "state/PlayStatistics.h"
+#include "tables/Constants.h"
+#include "tables/DropTable.h"
+#include "tables/Texts.h"
+
+namespace hexmerge {
+namespace {
+std::unique_ptr<GameState>& Slot() {
+    static std::unique_ptr<GameState> instance;
+    return instance;
+}
+
+int LevelStepFor(int groupSize) {
+    if (groupSize <= 4) {
+        return 1;
+    }
+    return groupSize <= 6 ? 2 : 3;
+}
+}  // namespace
+
+GameState& GameState::Instance() {
+    auto& slot = Slot();
+    if (!slot) {
+        slot.reset(new GameState());
+    }
+    return *slot;
+}
+
+void GameState::ResetInstance() {
+    Slot().reset();
+}
+
+// The weights look pieces up by id, so they follow the piece table.
+void GameState::Init() {
+    PieceTableReader config;
+    m_rows = std::move(config.m_rows);
+    m_piecesByKind = std::move(config.m_piecesByKind);
+    m_piecesById = std::move(config.m_piecesById);
+    RequireNamedRows();
+    Constants::Instance().Init();
+    PieceWeights::Instance().Init();
+    DropTable::Instance().Init();
+    Texts::Instance().Init(Startup::Instance != nullptr ? Startup::Instance->m_languageId : 1);
+    SkillTable::Instance().Init(std::move(config.m_skills));
+    // A save of another format version cannot be read as this one: it is dropped. A first start
+    // has no version (0), so it always clears, which deletes nothing.
+    if (SaveStore::Instance().Version() != m_version) {
+        SaveStore::Instance().Clear();
+    }
+    LoadSavedGame();
+    StartStepClock();
+}
+
+// The clock never ends by itself, so it does not count as an animation in flight.
+void GameState::StartStepClock() {
+    RoutineHost* host = RoutineHost::Instance();
+    const engine::RoutineHandle clock = host->StartRoutine(StepClock());
+    engine::RoutineScheduler::MarkBackground(clock);
+}
+
+// Credits one step per elapsed period of real time; the remainder of a period carries over and
+// a clock set back moves the stamp back with it.
+engine::Routine GameState::StepClock() {
+    co_await engine::NextFrame{};
+    while (true) {
+        GameState& data = GameState::Instance();
+        const std::int64_t now = GetTimeStamp();
+        const std::int64_t period = Constants::Instance().m_secondsPerStep;
+        if (now < data.m_lastAddStepTime) {
+            data.m_lastAddStepTime = now;
+        } else if (period > 0 && now - data.m_lastAddStepTime >= period) {
+            const std::int64_t periods = (now - data.m_lastAddStepTime) / period;
+            data.m_lastAddStepTime += period * periods;
+            data.SetStep(data.m_step + static_cast<std::int32_t>(periods));
+            SaveStore::Instance().WriteAddStepTime();
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void GameState::LoadSavedGame() {
+    SaveStore::Instance().Read();
+}
+
+// The read finds no records and lays down a new game.
+void GameState::Reset() {
+    SaveStore::Instance().Clear();
+    SaveStore::Instance().Read();
+}
+
+// Seconds since 1970-01-01 00:00:00 local time, rounded to the nearest second, a half to even.
+std::int64_t GameState::GetTimeStamp() {
+    return static_cast<std::int64_t>(std::nearbyint(engine::LocalTime::Current().Now()));
+}
+
+// The rules name some rows of the piece table; a table without them cannot be played, so this
+// is found at start-up rather than in the middle of a game.
+void GameState::RequireNamedRows() const {
+    for (int id : {601, 603, 604, 605, 606, 607, 608}) {
+        if (GetPieceData(id) == nullptr) {
+            throw ConfigError("Configer/Config: the piece table has no piece " +
+                              std::to_string(id));
+        }
+    }
+    GetPieceData(PieceType::Tomb, 1);
+    GetPieceData(PieceType::Stone, 1);
+}
+
+void GameState::SetScore(int value) {
+    m_score = value;
+    OnScoreChange.Fire();
+}
+
+void GameState::SetStep(int /*value*/) {
+    m_step = Constants::Instance().m_maxStep;
+    OnStepChange.Fire();
+}
+
+void GameState::SetWatch(int value) {
+    m_watch = std::max(value, 0);
+    OnClockChange.Fire();
+}
+
+void GameState::SetReadyPiece(const PieceData* value) {
+    m_readyPiece = value;
+    OnReadyPieceChange.Fire();
+}
+
+void GameState::SetCurrentPiece(const PieceData* data) {
+    m_currentPiece = data;
+    OnCurrentPieceChange.Fire();
+}
+
+void GameState::SetStoredPiece(const PieceData* data) {
+    m_storedPiece = data;
+    OnStoredPieceChange.Fire();
+}
+
+void GameState::DrawNewPiece() {
+    const PieceData* drawn = PieceWeights::Instance().GetNewPiece();
+    if (drawn == nullptr) {
+        ReportEmptyDraw();
+    }
+    CloseDraw(drawn);
+}
+
+// The watch turn is spent even when nothing was drawn, so a tier emptied by the watch serves
+// again once the watch has run out.
+void GameState::CloseDraw(const PieceData* drawn) {
+    if (drawn != nullptr) {
+        m_currentPiece = drawn;
+        PlayStatistics::Instance().CountDraw(drawn->m_id);
+    }
+    SetStep(m_step - 1);
+    SetWatch(m_watch - 1);
+    OnCurrentPieceChange.Fire();
+}
+
+void GameState::ReportEmptyDraw() const {
+    const auto* tier = PieceWeights::Instance().TierInForce();
+    const std::string tierName =
+        tier != nullptr ? "the tier of score " + std::to_string(tier->first) : "no tier";
+    const std::string kept =
+        m_currentPiece != nullptr ? std::to_string(m_currentPiece->m_id) : "none";
+    const std::string when =
+        " at score " + std::to_string(m_score) + " with watch " + std::to_string(m_watch);
+    const std::string fault = "Configer/RamdomWeight: " + tierName +
+                              " has no candidate of positive weight" + when +
+                              "; this is a configuration fault of the weight table.";
+    engine::Log::Error(fault + " The current piece stays " + kept + ".");
+}
+
+// Drawing before anything moves lets an empty draw leave both slots as they were, instead of
+// leaving the game without a current piece.
+void GameState::SwapCurrentAndStored() {
+    if (m_storedPiece != nullptr) {
+        std::swap(m_currentPiece, m_storedPiece);
+        OnStoredPieceChange.Fire();
+        OnCurrentPieceChange.Fire();
+    } else {
+        const PieceData* drawn = PieceWeights::Instance().GetNewPiece();
+        if (drawn == nullptr) {
+            ReportEmptyDraw();
+            return;
+        }
+        m_storedPiece = std::exchange(m_currentPiece, nullptr);
+        OnStoredPieceChange.Fire();
+        CloseDraw(drawn);
+    }
+    SaveStore::Instance().WriteCurrentAndStored();
+}
+
+std::shared_ptr<SavedCell> GameState::GetSavedCell(int tag) const {
+    auto it = m_savedCells.find(tag);
+    return it != m_savedCells.end() ? it->second : nullptr;
+}
+
+void GameState::AddLibraryItem(int id, int num) {
+    auto it = std::find_if(m_itemLibrary.begin(), m_itemLibrary.end(),
+                           [id](const auto& entry) { return entry.first == id; });
+    if (it == m_itemLibrary.end()) {
+        m_itemLibrary.emplace_back(id, 0);
+        it = std::prev(m_itemLibrary.end());
+    }
+    it->second += num;
+    OnLibraryChange.Fire(id, it->second);
+}
+
+void GameState::RemoveLibraryItem(int id) {
+    auto it = std::find_if(m_itemLibrary.begin(), m_itemLibrary.end(),
+                           [id](const auto& entry) { return entry.first == id; });
+    if (it == m_itemLibrary.end() || it->second <= 0) {
+        return;
+    }
+    it->second -= 1;
+    OnLibraryChange.Fire(id, it->second);
+}
+
+int GameState::LibraryItemCount(int id) const {
+    for (const auto& [pieceId, count] : m_itemLibrary) {
+        if (pieceId == id) {
+            return count;
+        }
+    }
+    return 0;
+}
+
+const PieceData* GameState::GetPieceData(PieceType type, int level) const {
+    auto it = m_piecesByKind.find(type);
+    if (it == m_piecesByKind.end() || level < 1 || level > static_cast<int>(it->second.size())) {
+        throw ConfigError("Configer/Config: the piece table has no level " + std::to_string(level) +
+                          " of kind " + std::to_string(static_cast<int>(type)));
+    }
+    return it->second[level - 1];
+}
+
+const PieceData* GameState::GetPieceData(int id) const {
+    auto it = m_piecesById.find(id);
+    return it != m_piecesById.end() ? it->second : nullptr;
+}
+
+int GameState::GetMaxLevel(PieceType type) const {
+    auto it = m_piecesByKind.find(type);
+    return it != m_piecesByKind.end() ? static_cast<int>(it->second.size()) : 0;
+}
+
+const PieceData* GameState::GetNextLevelPiece(const PieceData* cell, int groupSize) const {
+    const int target = cell->m_level + LevelStepFor(groupSize);
+    auto it = m_piecesByKind.find(cell->m_type);
+    if (it != m_piecesByKind.end() && target <= static_cast<int>(it->second.size())) {
+        return it->second[target - 1];
+    }
+    return cell;
+}
+
+}  // namespace hexmerge

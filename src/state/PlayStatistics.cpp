@@ -1,0 +1,92 @@
+#include "state/PlayStatistics.h"
+
+#include "save/SaveStore.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace hexmerge {
+
+namespace {
+
+std::unique_ptr<PlayStatistics>& Slot() {
+    static std::unique_ptr<PlayStatistics> s_instance;
+    return s_instance;
+}
+
+// The count of `key`, appended at 0 when the list does not hold it yet.
+std::int32_t& CountOf(PlayStatistics::CountList& list, int key) {
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [key](const auto& entry) { return entry.first == key; });
+    if (found != list.end()) {
+        return found->second;
+    }
+    return list.emplace_back(key, 0).second;
+}
+
+std::int32_t CountOrZero(const PlayStatistics::CountList& list, int key) {
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [key](const auto& entry) { return entry.first == key; });
+    return found != list.end() ? found->second : 0;
+}
+
+}  // namespace
+
+PlayStatistics& PlayStatistics::Instance() {
+    auto& slot = Slot();
+    if (!slot) {
+        slot.reset(new PlayStatistics());
+    }
+    return *slot;
+}
+
+void PlayStatistics::ResetInstance() {
+    Slot().reset();
+}
+
+void PlayStatistics::CountRewardView() {
+    m_rewardViews += 1;
+    SaveStore::Instance().WriteStatistics();
+}
+
+void PlayStatistics::CountMerge() {
+    m_mergeCount += 1;
+    SaveStore::Instance().WriteStatistics();
+}
+
+void PlayStatistics::CountDraw(int pieceId) {
+    CountOf(m_drawnPieces, pieceId) += 1;
+    m_stepsUsed += 1;
+    SaveStore::Instance().WriteStatistics();
+}
+
+void PlayStatistics::CountSkillUse(int skillId) {
+    const bool tracked =
+        std::find(m_countedSkills.begin(), m_countedSkills.end(), skillId) != m_countedSkills.end();
+    if (tracked) {
+        CountOf(m_skillUses, skillId) += 1;
+        SaveStore::Instance().WriteStatistics();
+    }
+}
+
+void PlayStatistics::CountPiecesMade(int pieceId, int num) {
+    CountOf(m_piecesMade, pieceId) += num;
+    SaveStore::Instance().WriteStatistics();
+}
+
+PlayStatistics::CountList PlayStatistics::SkillUses() const {
+    CountList counts;
+    for (int skillId : m_countedSkills) {
+        counts.emplace_back(skillId, CountOrZero(m_skillUses, skillId));
+    }
+    return counts;
+}
+
+PlayStatistics::CountList PlayStatistics::DrawnPieces() const {
+    CountList counts = m_drawnPieces;
+    std::sort(counts.begin(), counts.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return counts;
+}
+
+}  // namespace hexmerge

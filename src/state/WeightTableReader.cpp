@@ -1,0 +1,52 @@
+#include "state/WeightTableReader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/XmlAttributes.h"
+#include "state/GameState.h"
+
+namespace hexmerge {
+
+WeightTableReader::WeightTableReader() {
+    Init(LoadXml(kXmlPath));
+}
+
+void WeightTableReader::Init(const engine::XmlNode& root) {
+    for (const engine::XmlNode& tier : root.Children("random")) {
+        std::vector<WeightedCandidate>& candidates =
+            TierOf(XmlAttributes::GetIntAttr(tier, "score", *this));
+        for (const engine::XmlNode& piece : tier.Children("piece")) {
+            candidates.push_back(ReadCandidate(piece));
+        }
+    }
+    if (m_tiers.empty()) {
+        // Without a tier there is no list to draw the next piece from at any score.
+        Fail(root, "the table has no <random> tier");
+    }
+}
+
+// A threshold given again extends its first tier, which keeps its place in the walk order.
+std::vector<WeightedCandidate>& WeightTableReader::TierOf(std::int32_t score) {
+    const auto found = std::find_if(m_tiers.begin(), m_tiers.end(),
+                                    [score](const auto& tier) { return tier.first == score; });
+    if (found != m_tiers.end()) {
+        return found->second;
+    }
+    return m_tiers.emplace_back(score, std::vector<WeightedCandidate>{}).second;
+}
+
+WeightedCandidate WeightTableReader::ReadCandidate(const engine::XmlNode& node) const {
+    const int id = XmlAttributes::GetIntAttr(node, "id", *this);
+    const int weight = XmlAttributes::GetIntAttr(node, "weight", *this);
+    if (GameState::Instance().GetPieceData(id) == nullptr) {
+        Fail(node, "piece id " + std::to_string(id) + " is not in the piece table");
+    }
+    if (weight < 0) {
+        Fail(node, "piece id " + std::to_string(id) + " has the negative weight " +
+                       std::to_string(weight));
+    }
+    return WeightedCandidate(id, weight);
+}
+
+}  // namespace hexmerge

@@ -1,0 +1,32 @@
+#include "tables/ConstantTableReader.h"
+
+#include "board/XmlAttributes.h"
+
+namespace hexmerge {
+
+ConstantTableReader::ConstantTableReader() : xml(LoadXml(kXmlPath)) {}
+
+engine::XmlNode ConstantTableReader::Element(const std::string& name) const {
+    const engine::XmlNode element = xml.Child(name);
+    if (!element) {
+        // Every constant is used by the rules; a table without one cannot be played.
+        Fail(xml, "constant <" + name + "> is missing");
+    }
+    return element;
+}
+
+int ConstantTableReader::GetInt(const std::string& name) const {
+    const engine::XmlNode element = Element(name);
+    const auto value = XmlAttributes::ParseInt(element.Text());
+    if (!value) {
+        Fail(element, "constant <" + name + "> holds \"" + std::string(element.Text()) +
+                          "\", which is not a decimal 32-bit integer");
+    }
+    return *value;
+}
+
+std::string ConstantTableReader::GetString(const std::string& name) const {
+    return std::string(Element(name).Text());
+}
+
+}  // namespace hexmerge

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class Button;
+}  // namespace engine
+
+namespace hexmerge {
+
+class ScorePopup;
+class BoardCell;
+class GuidePanel;
+class RewardGate;
+class MenuPanel;
+class MessageBox;
+class ItemBarIcon;
+class StatisticsPanel;
+class EndOfGamePanel;
+class TipLine;
+class OddsPanel;
+
+// The widgets of the main screen, built by the scene and handed to the screen controller.
+struct MainScreenWidgets {
+    engine::Text* score = nullptr;
+    engine::Text* step = nullptr;
+    engine::Text* watch = nullptr;
+    engine::GameObject* watchGroup = nullptr;
+    BoardCell* currentPieceCell = nullptr;
+    BoardCell* storedPieceCell = nullptr;  // its parent widget is what the layout moves
+    BoardCell* readyPieceCell = nullptr;
+    engine::GameObject* itemBar = nullptr;  // every child carries a ItemBarIcon
+    MessageBox* messageBox = nullptr;
+    RewardGate* rewardGate = nullptr;
+    TipLine* tips = nullptr;
+    engine::Button* menuButton = nullptr;
+    MenuPanel* menuPanel = nullptr;
+    GuidePanel* guidePanel = nullptr;
+    StatisticsPanel* statisticsPanel = nullptr;
+    EndOfGamePanel* endOfGamePanel = nullptr;
+    OddsPanel* oddsPanel = nullptr;
+    ScorePopup* scorePopup = nullptr;
+};
+
+// The main screen controller: shows what the store holds and turns taps on its fixed widgets into
+// state changes. It redraws only from the store's change events.
+class MainScreen : public engine::ComponentOf<MainScreen> {
+public:
+    static inline MainScreen* Instance = nullptr;
+    // The preference whose presence marks an installation that has seen the guide.
+    static constexpr const char* kNewPlayerKey = "IsNewPlayer";
+    // How far the bar and the stored piece move down while the advert banner is closed.
+    static constexpr float kClosedGateShift = 170;
+
+    explicit MainScreen(const MainScreenWidgets& widgets);
+    ~MainScreen() override;
+
+    engine::Text* m_scoreText;
+    engine::Text* m_stepText;
+    engine::Text* m_watchText;
+    engine::GameObject* m_watch;
+    BoardCell* m_currentPieceCell;
+    BoardCell* m_storedPieceCell;
+    BoardCell* m_readyPieceCell;
+    engine::GameObject* m_itemBar;
+    MessageBox* m_messageBox;
+    RewardGate* m_rewardGate;
+    TipLine* m_tipLine;
+    engine::Button* m_menuButton;
+    MenuPanel* m_menuPanel;
+    GuidePanel* m_guidePanel;
+    StatisticsPanel* m_statisticsPanel;
+    EndOfGamePanel* m_endOfGamePanel;
+    OddsPanel* m_oddsPanel;
+    ScorePopup* m_scorePopup;
+    ItemBarIcon* m_selectedItem = nullptr;
+    std::vector<ItemBarIcon*> m_itemIcons;
+    bool m_animationFlag = false;
+    float m_animationScale = 1;
+    engine::Vec2 m_itemBarHome{};
+    engine::Vec2 m_storedCellHome{};
+    bool m_homesSaved = false;
+
+    // `keep`: the kept tip (empty hides the line); otherwise a tip shown for a moment.
+    void ShowTips(const std::string& content, bool keep);
+    void SelectItem(ItemBarIcon* skillIcon);
+    void CancelItemSelection();
+    int RefillAmount(ItemBarIcon* skillIcon) const;
+    engine::Vec3 ItemBarPosition(int id) const;
+    void RestartGame();
+    void SetAbsEnable(bool absEnable);
+
+    // Change-event handlers.
+    void ShowCurrentPiece();
+    void ShowCurrentItemTip();
+    void ShowStoredPiece();
+    void OnReadyPieceChange();
+    void OnScoreChange();
+    void OnStepChange();
+    void OnClockChange();
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Wire();
+    void WireStoreEvents();
+    void WireExchangeTaps();
+    void WireLibraryBar();
+    void WireMenuAndGate();
+    void ShowGuideOnFirstRun();
+    void OfferRefill(ItemBarIcon* skillIcon);
+    void DeselectIcon(ItemBarIcon* skillIcon);
+    void SelectIcon(ItemBarIcon* skillIcon);
+    static void ScaleInPiece(BoardCell* cell);
+
+    bool m_wired = false;
+};
+
+}  // namespace hexmerge
