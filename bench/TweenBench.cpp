@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
-#include "ui/AcceleratingMove.h"
-#include "ui/ScaleTween.h"
+#include "motion/AcceleratingMove.h"
+#include "motion/ScaleTween.h"
 
 namespace {
 

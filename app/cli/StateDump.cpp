@@ -11,7 +11,7 @@
 #include "engine/scene/Widgets.h"
 #include "rules/RulesController.h"
 #include "shell/Startup.h"
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
 

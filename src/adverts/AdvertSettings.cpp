@@ -1,8 +1,8 @@
 #include "adverts/AdvertSettings.h"
 
-#include "board/ConfigError.h"
-#include "board/XmlAttributes.h"
-#include "board/XmlTable.h"
+#include "tables/ConfigError.h"
+#include "tables/XmlAttributes.h"
+#include "tables/XmlTable.h"
 #include "engine/core/Log.h"
 
 namespace hexmerge {

@@ -5,10 +5,10 @@
 #include "board/PieceData.h"
 #include "save/SavedCell.h"
 #include "skills/BuffFactory.h"
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 #include "state/GameState.h"
-#include "ui/AssetPool.h"
-#include "ui/ScaleTween.h"
+#include "board/AssetPool.h"
+#include "motion/ScaleTween.h"
 
 namespace hexmerge {
 namespace {

@@ -1,7 +1,7 @@
 #include "board/PieceData.h"
 
 #include "state/GameState.h"
-#include "ui/AssetPool.h"
+#include "board/AssetPool.h"
 
 namespace hexmerge {
 

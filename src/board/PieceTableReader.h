@@ -8,7 +8,7 @@
 #include "board/PieceData.h"
 #include "board/PieceType.h"
 #include "board/SkillData.h"
-#include "board/XmlTable.h"
+#include "tables/XmlTable.h"
 
 namespace hexmerge {
 

@@ -14,15 +14,15 @@
 #include "rules/ScoreFormulas.h"
 #include "save/SaveStore.h"
 #include "skills/BuffFactory.h"
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 #include "skills/SkillManager.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
-#include "ui/AcceleratingMove.h"
+#include "motion/AcceleratingMove.h"
 #include "ui/MainScreen.h"
-#include "ui/ScaleTween.h"
+#include "motion/ScaleTween.h"
 #include "ui/ScorePopup.h"
-#include "ui/UniformMove.h"
+#include "motion/UniformMove.h"
 
 namespace hexmerge {
 namespace {

@@ -15,7 +15,7 @@
 #include "ui/EndOfGamePanel.h"
 #include "ui/MainScreen.h"
 #include "ui/MessageBox.h"
-#include "ui/RoutineHost.h"
+#include "motion/RoutineHost.h"
 
 namespace hexmerge {
 namespace {

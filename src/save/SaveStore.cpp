@@ -13,7 +13,7 @@
 #include "save/SaveRecords.h"
 #include "save/SavedCell.h"
 #include "shell/Startup.h"
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 #include "state/GameState.h"
 #include "state/PieceWeights.h"
 #include "state/PlayStatistics.h"

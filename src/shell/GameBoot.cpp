@@ -17,7 +17,7 @@
 #include "tables/Constants.h"
 #include "tables/DropTable.h"
 #include "tables/Texts.h"
-#include "ui/AssetPool.h"
+#include "board/AssetPool.h"
 #include "ui/GreyFilter.h"
 
 namespace hexmerge {

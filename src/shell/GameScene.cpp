@@ -4,7 +4,7 @@
 #include "audio/ButtonSound.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
-#include "board/CellObject.h"
+#include "ui/CellObject.h"
 #include "engine/core/Math.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include "adverts/RewardGate.h"
 #include "audio/AudioManager.h"
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 
 namespace hexmerge {
 

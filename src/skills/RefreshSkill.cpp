@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "rules/RulesController.h"
-#include "ui/UniformMove.h"
+#include "motion/UniformMove.h"
 
 namespace hexmerge {
 

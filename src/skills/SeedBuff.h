@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 
 namespace hexmerge {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 
 namespace hexmerge {
 

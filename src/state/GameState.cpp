@@ -5,13 +5,13 @@
 
 #include "engine/core/Clock.h"
 #include "engine/routine/Routine.h"
-#include "ui/RoutineHost.h"
+#include "motion/RoutineHost.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "board/PieceData.h"
 #include "board/PieceTableReader.h"
 #include "board/SkillTable.h"

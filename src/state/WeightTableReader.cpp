@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "board/XmlAttributes.h"
+#include "tables/XmlAttributes.h"
 #include "state/GameState.h"
 
 namespace hexmerge {

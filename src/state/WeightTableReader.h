@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/XmlTable.h"
+#include "tables/XmlTable.h"
 #include "engine/xml/Xml.h"
 #include "state/WeightedCandidate.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "board/PieceData.h"
 #include "state/GameState.h"
 

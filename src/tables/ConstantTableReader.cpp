@@ -1,6 +1,6 @@
 #include "tables/ConstantTableReader.h"
 
-#include "board/XmlAttributes.h"
+#include "tables/XmlAttributes.h"
 
 namespace hexmerge {
 

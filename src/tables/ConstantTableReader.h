@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/XmlTable.h"
+#include "tables/XmlTable.h"
 #include "engine/xml/Xml.h"
 
 namespace hexmerge {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "board/XmlAttributes.h"
+#include "tables/XmlAttributes.h"
 
 namespace hexmerge {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "board/XmlTable.h"
+#include "tables/XmlTable.h"
 #include "tables/DropData.h"
 
 namespace hexmerge {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "board/XmlAttributes.h"
+#include "tables/XmlAttributes.h"
 
 namespace hexmerge {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "board/XmlTable.h"
+#include "tables/XmlTable.h"
 
 namespace hexmerge {
 

@@ -5,10 +5,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "ui/AcceleratingMove.h"
+#include "motion/AcceleratingMove.h"
 #include "ui/MainScreen.h"
-#include "ui/ScaleTween.h"
-#include "ui/UniformMove.h"
+#include "motion/ScaleTween.h"
+#include "motion/UniformMove.h"
 
 namespace hexmerge {
 namespace {

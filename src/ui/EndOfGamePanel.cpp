@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "board/BoardCell.h"
-#include "board/CellObject.h"
+#include "ui/CellObject.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "state/GameState.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/Widgets.h"
 #include "engine/time/Time.h"
 #include "state/GameState.h"
-#include "ui/AssetPool.h"
+#include "board/AssetPool.h"
 
 namespace hexmerge {
 namespace {

@@ -24,7 +24,7 @@
 #include "ui/MenuPanel.h"
 #include "ui/MessageBox.h"
 #include "ui/OddsPanel.h"
-#include "ui/ScaleTween.h"
+#include "motion/ScaleTween.h"
 #include "ui/ScorePopup.h"
 #include "ui/StatisticsPanel.h"
 #include "ui/TipLine.h"

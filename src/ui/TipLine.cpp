@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "ui/ScaleTween.h"
+#include "motion/ScaleTween.h"
 #include "ui/WidgetFactory.h"
 
 namespace hexmerge {

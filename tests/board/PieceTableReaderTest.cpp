@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "board/PieceTableReader.h"
 #include "board/SkillTable.h"
-#include "board/XmlAttributes.h"
-#include "board/XmlTable.h"
+#include "tables/XmlAttributes.h"
+#include "tables/XmlTable.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
-#include "ui/AssetPool.h"
+#include "board/AssetPool.h"
 
 namespace hexmerge {
 namespace {

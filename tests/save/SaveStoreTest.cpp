@@ -14,7 +14,7 @@
 #include "engine/prefs/Preferences.h"
 #include "save/SaveRecords.h"
 #include "save/SaveStore.h"
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
 #include "support/GameFixture.h"

@@ -13,11 +13,11 @@
 #include "rules/RulesFixture.h"
 #include "save/SavedCell.h"
 #include "skills/BuffFactory.h"
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 #include "skills/SeedBuff.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
-#include "ui/AssetPool.h"
+#include "board/AssetPool.h"
 
 namespace hexmerge {
 namespace {

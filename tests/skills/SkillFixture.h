@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
 #include "rules/RulesController.h"
-#include "skills/IBuff.h"
+#include "board/IBuff.h"
 #include "skills/SkillManager.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "board/PieceData.h"
 #include "state/GameState.h"
 #include "support/GameFixture.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "board/PieceData.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"

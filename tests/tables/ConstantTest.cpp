@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
 #include "state/StoreFixture.h"

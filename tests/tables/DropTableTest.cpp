@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "board/PieceTableReader.h"
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"

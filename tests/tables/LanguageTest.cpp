@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "board/SkillTable.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"

@@ -7,7 +7,7 @@
 #include "engine/time/Time.h"
 #include "support/GameFixture.h"
 #include "ui/MainScreen.h"
-#include "ui/RoutineHost.h"
+#include "motion/RoutineHost.h"
 #include "ui/ScorePopup.h"
 
 namespace hexmerge {

@@ -1,6 +1,6 @@
-#include "board/XmlTable.h"
+#include "tables/XmlTable.h"
 
-#include "board/ConfigError.h"
+#include "tables/ConfigError.h"
 #include "engine/resources/Resources.h"
 
 namespace hexmerge {

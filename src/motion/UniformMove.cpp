@@ -1,4 +1,4 @@
-#include "ui/UniformMove.h"
+#include "motion/UniformMove.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "ui/ListTween.h"
-#include "ui/RoutineHost.h"
+#include "motion/ListTween.h"
+#include "motion/RoutineHost.h"
 
 namespace hexmerge {
 

@@ -1,8 +1,8 @@
-#include "ui/ListTween.h"
+#include "motion/ListTween.h"
 
 #include <utility>
 
-#include "ui/RoutineHost.h"
+#include "motion/RoutineHost.h"
 
 namespace hexmerge {
 

@@ -1,9 +1,9 @@
-#include "board/XmlAttributes.h"
+#include "tables/XmlAttributes.h"
 
 #include <charconv>
 #include <system_error>
 
-#include "board/XmlTable.h"
+#include "tables/XmlTable.h"
 
 namespace hexmerge {
 

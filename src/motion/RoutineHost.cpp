@@ -1,4 +1,4 @@
-#include "ui/RoutineHost.h"
+#include "motion/RoutineHost.h"
 
 #include "engine/scene/GameObject.h"
 

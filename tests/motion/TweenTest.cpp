@@ -12,10 +12,10 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "ui/AcceleratingMove.h"
-#include "ui/RoutineHost.h"
-#include "ui/ScaleTween.h"
-#include "ui/UniformMove.h"
+#include "motion/AcceleratingMove.h"
+#include "motion/RoutineHost.h"
+#include "motion/ScaleTween.h"
+#include "motion/UniformMove.h"
 
 namespace hexmerge {
 namespace {

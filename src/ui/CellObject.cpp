@@ -1,4 +1,4 @@
-#include "board/CellObject.h"
+#include "ui/CellObject.h"
 
 #include "board/BoardCell.h"
 #include "engine/resources/Resources.h"

@@ -1,4 +1,4 @@
-#include "ui/AcceleratingMove.h"
+#include "motion/AcceleratingMove.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,8 +6,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "ui/ListTween.h"
-#include "ui/RoutineHost.h"
+#include "motion/ListTween.h"
+#include "motion/RoutineHost.h"
 
 namespace hexmerge {
 

@@ -8,7 +8,7 @@
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "ui/AssetPool.h"
+#include "board/AssetPool.h"
 
 namespace hexmerge {
 namespace {

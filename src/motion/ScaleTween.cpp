@@ -1,4 +1,4 @@
-#include "ui/ScaleTween.h"
+#include "motion/ScaleTween.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "ui/ListTween.h"
-#include "ui/RoutineHost.h"
+#include "motion/ListTween.h"
+#include "motion/RoutineHost.h"
 
 namespace hexmerge {
 

@@ -1,4 +1,4 @@
-#include "ui/AssetPool.h"
+#include "board/AssetPool.h"
 
 #include "board/PieceData.h"
 #include "engine/resources/Resources.h"
