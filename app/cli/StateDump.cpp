@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "board/BoardCell.h"
+#include "board/IBuff.h"
 #include "board/PieceData.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Widgets.h"
 #include "rules/RulesController.h"
 #include "shell/Startup.h"
-#include "board/IBuff.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
 

@@ -1,9 +1,9 @@
 #include "adverts/AdvertSettings.h"
 
+#include "engine/core/Log.h"
 #include "tables/ConfigError.h"
 #include "tables/XmlAttributes.h"
 #include "tables/XmlTable.h"
-#include "engine/core/Log.h"
 
 namespace hexmerge {
 namespace {

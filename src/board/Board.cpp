@@ -5,8 +5,6 @@
 
 #include "board/BoardCell.h"
 #include "board/PieceData.h"
-#include "save/SavedCell.h"
-#include "state/GameState.h"
 
 namespace hexmerge {
 namespace {
@@ -35,12 +33,14 @@ const std::vector<BoardCell*>& Board::Init() {
         all[i]->m_tag = static_cast<int>(i) + 1;
     }
     m_cells = std::move(all);
-    for (BoardCell* cell : m_cells) {
-        if (auto saved = GameState::Instance().GetSavedCell(cell->m_tag)) {
-            cell->Restore(*saved);
-        }
-    }
+    Instance = this;
     return m_cells;
+}
+
+Board::~Board() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
 }
 
 std::vector<BoardCell*> Board::CreateMissingNeighbors(BoardCell* source) {

@@ -13,6 +13,9 @@ class BoardCell;
 class Board : public engine::ComponentOf<Board> {
 public:
     static constexpr int kCellCount = 37;
+    // The board whose cells were built last; the save store and the skills read it.
+    static inline Board* Instance = nullptr;
+    ~Board() override;
 
     std::vector<BoardCell*> m_cells;
     BoardCell* m_cellTemplate = nullptr;

@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include "board/PieceData.h"
-#include "save/SavedCell.h"
-#include "skills/BuffFactory.h"
-#include "board/IBuff.h"
-#include "state/GameState.h"
 #include "board/AssetPool.h"
+#include "board/IBuff.h"
+#include "board/PieceCatalogue.h"
+#include "board/PieceData.h"
+#include "board/SavedCell.h"
 #include "motion/ScaleTween.h"
 
 namespace hexmerge {
@@ -58,7 +57,9 @@ void BoardCell::SetPiece(const PieceData* pieceData, int placementStamp) {
         if (placementStamp > 0) {
             m_placementStamp = placementStamp;
         }
-        BuffFactory::Instance().TriggerBuffs(this, BuffTriggerType::SetPiece);
+        if (const BuffProvider* buffs = BuffProvider::Current()) {
+            buffs->TriggerBuffs(this, BuffTriggerType::SetPiece);
+        }
     } else {
         m_placementStamp = 0;
     }
@@ -66,12 +67,13 @@ void BoardCell::SetPiece(const PieceData* pieceData, int placementStamp) {
 }
 
 void BoardCell::Restore(const SavedCell& saveData) {
-    m_pieceData =
-        saveData.m_pieceId != 0 ? GameState::Instance().GetPieceData(saveData.m_pieceId) : nullptr;
+    m_pieceData = saveData.m_pieceId != 0
+                      ? PieceCatalogue::Instance().GetPieceData(saveData.m_pieceId)
+                      : nullptr;
     m_placementStamp = saveData.m_placementStamp;
     SetScoreCoefficient(saveData.m_scoreCoefficient);
     for (int buffId : saveData.m_buffIds) {
-        AppendBuff(BuffFactory::Instance().CreateBuff(this, buffId));
+        AppendBuff(NewBuff(buffId));
     }
     // A restore only puts the buffs back; none of them acts.
     RefreshView();
@@ -122,13 +124,18 @@ bool BoardCell::HasBuff(int buffId) const {
 }
 
 void BoardCell::AddBuff(int buffId) {
-    if (!AppendBuff(BuffFactory::Instance().CreateBuff(this, buffId))) {
+    if (!AppendBuff(NewBuff(buffId))) {
         return;
     }
     RefreshView();
     if (!m_buffIcon.empty() && m_piece != nullptr) {
         ScaleTween::ChangeOne(m_piece, 0, 1);
     }
+}
+
+std::shared_ptr<IBuff> BoardCell::NewBuff(int buffId) {
+    const BuffProvider* buffs = BuffProvider::Current();
+    return buffs != nullptr ? buffs->CreateBuff(this, buffId) : nullptr;
 }
 
 bool BoardCell::AppendBuff(std::shared_ptr<IBuff> buff) {
@@ -162,7 +169,7 @@ void BoardCell::RefreshView() {
         m_backgroundImage->sprite = m_pieceData->BackgroundSprite();
         m_iconImage->sprite = m_pieceData->IconSprite();
         const bool showsLevel = m_pieceData->m_type != PieceType::Skill &&
-                                GameState::Instance().GetMaxLevel(m_pieceData->m_type) != 1;
+                                PieceCatalogue::Instance().GetMaxLevel(m_pieceData->m_type) != 1;
         m_levelText->text = showsLevel ? std::to_string(m_pieceData->m_level) : std::string();
         m_iconImage->gameObject().SetLocalPosition({0, showsLevel ? kIconLiftWithLevel : 0, 0});
     } else if (!m_buffIcon.empty()) {

@@ -70,6 +70,7 @@ protected:
 private:
     // Appends `buff` and takes over its icon; false when there is no buff.
     bool AppendBuff(std::shared_ptr<IBuff> buff);
+    std::shared_ptr<IBuff> NewBuff(int buffId);
 
     bool m_tapWired = false;
 };

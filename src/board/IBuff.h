@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace hexmerge {
@@ -28,6 +30,21 @@ public:
     // Runs the effect; answers whether the buff stays on its cell.
     virtual bool OnTrigger() = 0;
     void Clear() { m_cell = nullptr; }
+};
+
+// Makes buffs from their ids and runs a cell's buffs when a trigger fires. The skills provide
+// it and start-up installs it, so a cell can act on its buffs without knowing their classes.
+class BuffProvider {
+public:
+    virtual ~BuffProvider() = default;
+    // A new buff of the class bound to `buffId`, bound to `cell`; null for an id without one.
+    virtual std::shared_ptr<IBuff> CreateBuff(BoardCell* cell, int buffId) const = 0;
+    // Runs, in list order, every buff of `cell` that answers `triggerType`.
+    virtual void TriggerBuffs(BoardCell* cell, BuffTriggerType triggerType) const = 0;
+
+    // The installed provider, or null: then cells get no buffs and triggers do nothing.
+    static const BuffProvider* Current();
+    static void Install(std::function<const BuffProvider*()> provider);
 };
 
 }  // namespace hexmerge

@@ -1,7 +1,7 @@
 #include "board/PieceData.h"
 
-#include "state/GameState.h"
 #include "board/AssetPool.h"
+#include "board/PieceCatalogue.h"
 
 namespace hexmerge {
 
@@ -14,7 +14,7 @@ const engine::Sprite* PieceData::BackgroundSprite() const {
 }
 
 const PieceData* PieceData::NextLevelPiece() const {
-    return GameState::Instance().GetNextLevelPiece(this, 1);
+    return PieceCatalogue::Instance().GetNextLevelPiece(this, 1);
 }
 
 }  // namespace hexmerge

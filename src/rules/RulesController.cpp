@@ -6,23 +6,22 @@
 #include "audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
+#include "board/IBuff.h"
 #include "board/PieceData.h"
 #include "board/SkillData.h"
 #include "board/SkillTable.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "motion/AcceleratingMove.h"
+#include "motion/ScaleTween.h"
+#include "motion/UniformMove.h"
 #include "rules/ScoreFormulas.h"
+#include "rules/SkillCaster.h"
 #include "save/SaveStore.h"
-#include "skills/BuffFactory.h"
-#include "board/IBuff.h"
-#include "skills/SkillManager.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
-#include "motion/AcceleratingMove.h"
 #include "ui/MainScreen.h"
-#include "motion/ScaleTween.h"
 #include "ui/ScorePopup.h"
-#include "motion/UniformMove.h"
 
 namespace hexmerge {
 namespace {
@@ -74,12 +73,21 @@ void RulesController::Awake() {
 void RulesController::Init() {
     m_board = gameObject().GetComponent<Board>();
     m_cells = m_board->Init();
+    RestoreSavedCells();
     for (BoardCell* cell : m_cells) {
         cell->OnClick.Add([this](BoardCell* tapped) { OnCellTapped(tapped); });
     }
 }
 
 // ---- The tap ----------------------------------------------------------------------------------
+
+void RulesController::RestoreSavedCells() {
+    for (BoardCell* cell : m_cells) {
+        if (auto saved = GameState::Instance().GetSavedCell(cell->m_tag)) {
+            cell->Restore(*saved);
+        }
+    }
+}
 
 void RulesController::OnCellTapped(BoardCell* cell) {
     if (!m_inputEnabled) {
@@ -106,12 +114,17 @@ void RulesController::OnCellTapped(BoardCell* cell) {
     PlayEffect(kPlaceSound);
 }
 
+void RulesController::Cast(BoardCell* cell, int skillId, SkillCaster::CompleteCallback callback) {
+    if (SkillCaster* caster = SkillCaster::Current()) {
+        caster->CastSkill(cell, skillId, std::move(callback));
+    }
+}
+
 void RulesController::CastItem(BoardCell* cell, const PieceData* item) {
     const int turnNumber = m_turnNumber;
-    SkillManager::Instance().CastSkill(cell, item->m_skillId,
-                                       [this, cell, item, turnNumber](bool success) {
-                                           OnItemCast(cell, item, turnNumber, success);
-                                       });
+    Cast(cell, item->m_skillId, [this, cell, item, turnNumber](bool success) {
+        OnItemCast(cell, item, turnNumber, success);
+    });
 }
 
 void RulesController::OnItemCast(BoardCell* cell, const PieceData* item, int turnNumber,
@@ -135,7 +148,7 @@ void RulesController::OnItemCast(BoardCell* cell, const PieceData* item, int tur
         if (fromLibrary) {
             ShowCastFailTip(item);
         } else if (cell->m_pieceData != nullptr) {
-            SkillManager::Instance().CastSkill(cell, kPickupSkill, [this, item](bool picked) {
+            Cast(cell, kPickupSkill, [this, item](bool picked) {
                 if (!picked) {
                     ShowCastFailTip(item);
                 }
@@ -158,7 +171,7 @@ void RulesController::ShowCastFailTip(const PieceData* item) const {
 }
 
 void RulesController::CastPickup(BoardCell* cell) {
-    SkillManager::Instance().CastSkill(cell, kPickupSkill, [this](bool success) {
+    Cast(cell, kPickupSkill, [this](bool success) {
         if (success) {
             EndTurn();
         } else {
@@ -255,7 +268,9 @@ BoardCell* RulesController::TakeQueuedCell() {
     while (!m_mergeQueue.empty()) {
         BoardCell* cell = m_mergeQueue.front();
         m_mergeQueue.erase(m_mergeQueue.begin());
-        BuffFactory::Instance().TriggerBuffs(cell, BuffTriggerType::AfterFitCheck);
+        if (const BuffProvider* buffs = BuffProvider::Current()) {
+            buffs->TriggerBuffs(cell, BuffTriggerType::AfterFitCheck);
+        }
         if (cell->m_pieceData != nullptr && cell->m_pieceData->m_mergeable) {
             return cell;
         }
@@ -297,7 +312,7 @@ void RulesController::OnMergeShrunk(const Merge& merge) {
         SetCellPiece(merge.cell, merge.nextLevel);
     } else {
         BoardCell* cell = merge.cell;
-        SkillManager::Instance().CastSkill(cell, merge.nextLevel->m_skillId, [this, cell](bool) {
+        Cast(cell, merge.nextLevel->m_skillId, [this, cell](bool) {
             QueueAtFront({cell});
             ResolveMerges();
         });

@@ -87,11 +87,13 @@ private:
         BoardCell* to = nullptr;
     };
 
+    void RestoreSavedCells();
     const PieceData* CurrentPiece() const;
     void PlaceReadyPiece(BoardCell* cell);
     void PlaceCurrentPiece(BoardCell* cell, const PieceData* piece);
     void QueueAtFront(const std::vector<BoardCell*>& cells);
     void OnAppeared();
+    static void Cast(BoardCell* cell, int skillId, std::function<void(bool)> callback);
     void CastItem(BoardCell* cell, const PieceData* item);
     void OnItemCast(BoardCell* cell, const PieceData* item, int turnNumber, bool success);
     void ShowCastFailTip(const PieceData* item) const;

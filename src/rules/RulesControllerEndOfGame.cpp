@@ -7,6 +7,7 @@
 #include "board/BoardCell.h"
 #include "board/PieceData.h"
 #include "engine/core/Random.h"
+#include "motion/RoutineHost.h"
 #include "rules/RulesController.h"
 #include "save/SaveStore.h"
 #include "state/GameState.h"
@@ -15,7 +16,6 @@
 #include "ui/EndOfGamePanel.h"
 #include "ui/MainScreen.h"
 #include "ui/MessageBox.h"
-#include "motion/RoutineHost.h"
 
 namespace hexmerge {
 namespace {

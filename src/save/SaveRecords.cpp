@@ -10,6 +10,7 @@ namespace hexmerge {
 namespace {
 
 constexpr std::size_t kStatisticsSections = 6;
+constexpr std::size_t kFixedCellFields = 4;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -168,7 +169,7 @@ std::string SaveRecords::Format(const std::vector<SavedCell>& cells) {
         if (i > 0) {
             text += ';';
         }
-        text += cells[i].ToRecord();
+        text += FormatCell(cells[i]);
     }
     return text;
 }
@@ -238,7 +239,7 @@ std::optional<std::vector<SavedCell>> SaveRecords::ParseBoard(std::string_view t
     const std::vector<std::string_view> parts = Split(text, ';');
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string cellFault;
-        auto cell = SavedCell::Parse(parts[i], &cellFault);
+        auto cell = ParseCell(parts[i], &cellFault);
         const std::string where =
             "cell record " + std::to_string(i + 1) + " \"" + std::string(parts[i]) + "\"";
         if (!cell) {
@@ -306,6 +307,37 @@ std::optional<std::int64_t> SaveRecords::ParseAddStepTime(std::string_view text,
         SetFault(fault, "\"" + std::string(text) + "\" is not a whole number of seconds");
     }
     return seconds;
+}
+
+std::optional<SavedCell> SaveRecords::ParseCell(std::string_view str, std::string* fault) {
+    auto values = ParseInts(Split(str, ','), fault);
+    if (!values) {
+        return std::nullopt;
+    }
+    if (values->size() < kFixedCellFields) {
+        if (fault != nullptr) {
+            *fault = "it has " + std::to_string(values->size()) +
+                     " fields, tag, piece, stamp and coefficient need 4";
+        }
+        return std::nullopt;
+    }
+    SavedCell data;
+    data.m_cellTag = (*values)[0];
+    data.m_pieceId = (*values)[1];
+    data.m_placementStamp = (*values)[2];
+    data.m_scoreCoefficient = (*values)[3];
+    data.m_buffIds.assign(values->begin() + kFixedCellFields, values->end());
+    return data;
+}
+
+std::string SaveRecords::FormatCell(const SavedCell& cell) {
+    std::string text = std::to_string(cell.m_cellTag) + ',' + std::to_string(cell.m_pieceId) + ',' +
+                       std::to_string(cell.m_placementStamp) + ',' +
+                       std::to_string(cell.m_scoreCoefficient);
+    for (std::int32_t id : cell.m_buffIds) {
+        text += ',' + std::to_string(id);
+    }
+    return text;
 }
 
 }  // namespace hexmerge

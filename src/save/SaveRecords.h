@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "save/SavedCell.h"
+#include "board/SavedCell.h"
 
 namespace hexmerge {
 
@@ -62,6 +62,10 @@ public:
 
     // The common field rules: split at every `separator` (an empty text is one empty field);
     // a field is a decimal integer with an optional sign and surrounding white space.
+    // One cell record; none, with `fault` set, for fewer than four fields or a field that is not
+    // a whole number.
+    static std::optional<SavedCell> ParseCell(std::string_view text, std::string* fault = nullptr);
+    static std::string FormatCell(const SavedCell& cell);
     static std::vector<std::string_view> Split(std::string_view text, char separator);
     static std::optional<std::int32_t> ParseInt(std::string_view field);
     static std::optional<std::int64_t> ParseInt64(std::string_view field);

@@ -4,16 +4,15 @@
 #include <climits>
 #include <memory>
 
+#include "board/Board.h"
 #include "board/BoardCell.h"
+#include "board/IBuff.h"
 #include "board/PieceData.h"
+#include "board/SavedCell.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
-#include "rules/RulesController.h"
 #include "save/SaveRecords.h"
-#include "save/SavedCell.h"
-#include "shell/Startup.h"
-#include "board/IBuff.h"
 #include "state/GameState.h"
 #include "state/PieceWeights.h"
 #include "state/PlayStatistics.h"
@@ -53,15 +52,10 @@ std::vector<std::string> SplitKeyList(const std::string& text) {
 }
 
 const std::vector<BoardCell*>* BoardCells() {
-    const RulesController* logic =
-        Startup::Instance != nullptr ? Startup::Instance->m_rules : nullptr;
-    if (logic == nullptr) {
-        logic = RulesController::Instance;
-    }
-    if (logic == nullptr || logic->m_cells.empty()) {
+    if (Board::Instance == nullptr || Board::Instance->m_cells.empty()) {
         return nullptr;
     }
-    return &logic->m_cells;
+    return &Board::Instance->m_cells;
 }
 
 // The stamp of an emptied cell is not part of the save.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "state/SavedGame.h"
 
 namespace engine {
 class PreferencesStore;
@@ -24,7 +25,7 @@ namespace hexmerge {
 // A save that cannot be read (a record the writers cannot have produced) is not overwritten
 // unseen: Read logs an error line naming the record, keeps a copy of the store's file beside
 // it, and starts a fresh game.
-class SaveStore : public engine::ComponentOf<SaveStore> {
+class SaveStore : public engine::ComponentOf<SaveStore>, public SavedGame {
 public:
     SaveStore() = default;
     SaveStore(const SaveStore&) = default;
@@ -47,13 +48,13 @@ public:
     void DeleteKey(const std::string& key);
 
     // The stored "Version" (0 when absent); written directly, never listed.
-    int Version() const;
+    int Version() const override;
     void SetVersion(int value);
 
     // Deletes every listed key and empties the list.
-    void Clear();
+    void Clear() override;
     // Reads the whole game into the state store; lays down a fresh game when none is saved.
-    void Read();
+    void Read() override;
     // The records of a closed turn: base data, new and stored pieces, board, steps.
     void Write();
 
@@ -61,18 +62,18 @@ public:
     // it answers false, and takes them too, when the record cannot be read.
     void WriteBaseData();
     bool ReadBaseData();
-    void WriteCurrentAndStored();
+    void WriteCurrentAndStored() override;
     bool ReadCurrentAndStored();
     void WriteBoard();
     bool ReadBoard();
     void WriteStep();
     bool ReadStep();
     // Writes "AddStepTime" and then "Step", in one commit.
-    void WriteAddStepTime();
+    void WriteAddStepTime() override;
     bool ReadAddStepTime();
     void WriteAdvert();
     bool ReadAdvert();
-    void WriteStatistics();
+    void WriteStatistics() override;
     bool ReadStatistics();
 
     // The first record of the save, in reading order, that cannot be read, with what is wrong

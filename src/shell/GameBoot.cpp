@@ -1,6 +1,9 @@
 #include "shell/GameBoot.h"
 
+#include "board/AssetPool.h"
 #include "board/BoardCell.h"
+#include "board/IBuff.h"
+#include "board/PieceCatalogue.h"
 #include "board/SkillTable.h"
 #include "engine/Engine.h"
 #include "engine/core/Clock.h"
@@ -8,16 +11,19 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "rules/SkillCaster.h"
+#include "save/SaveStore.h"
 #include "shell/GameScene.h"
 #include "shell/Startup.h"
+#include "skills/BuffFactory.h"
 #include "skills/SkillManager.h"
 #include "state/GameState.h"
 #include "state/PieceWeights.h"
 #include "state/PlayStatistics.h"
+#include "state/SavedGame.h"
 #include "tables/Constants.h"
 #include "tables/DropTable.h"
 #include "tables/Texts.h"
-#include "board/AssetPool.h"
 #include "ui/GreyFilter.h"
 
 namespace hexmerge {
@@ -25,7 +31,14 @@ namespace {
 std::shared_ptr<engine::ManualClock> s_clock;
 }
 
+void GameBoot::InstallServices() {
+    SavedGame::Install([] { return &SaveStore::Instance(); });
+    BuffProvider::Install([] { return &BuffFactory::Instance(); });
+    SkillCaster::Install([] { return &SkillManager::Instance(); });
+}
+
 Startup* GameBoot::Boot(BootOptions options) {
+    InstallServices();
     engine::Resources::Instance().SetRoot(
         options.resources.empty() ? engine::Resources::FindDefaultRoot() : options.resources);
     engine::Preferences::Install(options.prefs ? std::move(options.prefs)
@@ -58,6 +71,7 @@ engine::ManualClock* GameBoot::Clock() {
 void GameBoot::Shutdown() {
     engine::Engine::ResetAll();
     GameState::ResetInstance();
+    PieceCatalogue::ResetInstance();
     SkillTable::ResetInstance();
     Constants::ResetInstance();
     PieceWeights::ResetInstance();

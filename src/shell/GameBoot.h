@@ -31,6 +31,9 @@ class GameBoot {
 public:
     // Returns the start-up component; check Startup::StartupError for a configuration fault.
     static Startup* Boot(BootOptions options);
+    // Connects the lower subsystems to the services the higher ones provide (the saved game,
+    // the buffs, the skills). Boot does it; a test that builds parts of the game alone calls it.
+    static void InstallServices();
     // The manual clock installed by Boot when `now` was given, else null.
     static engine::ManualClock* Clock();
     // Resets every engine and game singleton: the one reset point of the whole program.

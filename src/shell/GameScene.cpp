@@ -4,13 +4,13 @@
 #include "audio/ButtonSound.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
-#include "ui/CellObject.h"
 #include "engine/core/Math.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "rules/RulesController.h"
 #include "shell/Startup.h"
+#include "ui/CellObject.h"
 #include "ui/DevTools.h"
 #include "ui/EndOfGamePanel.h"
 #include "ui/GuidePanel.h"
@@ -191,9 +191,11 @@ Startup* GameScene::Build(int languageId) {
     engine::GameObject* rules = BuildRulesController();
     engine::GameObject* screen = BuildMainScreen();
     engine::GameObject* loading = BuildLoadingScreen();
+    auto* controller = rules->GetComponent<RulesController>();
+    auto* mainScreen = screen->GetComponent<MainScreen>();
+    mainScreen->m_inputAccepted = [controller] { return controller->m_inputEnabled; };
     auto* mainObject = engine::GameObject::Create("Main");
-    return mainObject->AddComponent<Startup>(loading, rules->GetComponent<RulesController>(),
-                                             screen->GetComponent<MainScreen>(), languageId);
+    return mainObject->AddComponent<Startup>(loading, controller, mainScreen, languageId);
 }
 
 }  // namespace hexmerge

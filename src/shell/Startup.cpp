@@ -2,13 +2,13 @@
 
 #include "adverts/RewardGate.h"
 #include "audio/AudioManager.h"
-#include "tables/ConfigError.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/time/Time.h"
 #include "rules/RulesController.h"
 #include "state/GameState.h"
+#include "tables/ConfigError.h"
 #include "ui/MainScreen.h"
 
 namespace hexmerge {
@@ -37,7 +37,7 @@ void Startup::Awake() {
 
 void Startup::Start() {
     try {
-        GameState::Instance().Init();
+        GameState::Instance().Init(m_languageId);
     } catch (const ConfigError& error) {
         // The game cannot run on a broken table: stay behind the loading screen.
         m_startupError = error.what();

@@ -7,8 +7,8 @@
 #include "board/PieceData.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "rules/RulesController.h"
 #include "motion/UniformMove.h"
+#include "rules/RulesController.h"
 
 namespace hexmerge {
 

@@ -1,26 +1,22 @@
 #include "state/GameState.h"
 
-#include <cfenv>
-#include <cmath>
-
-#include "engine/core/Clock.h"
-#include "engine/routine/Routine.h"
-#include "motion/RoutineHost.h"
-
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <string>
 
-#include "tables/ConfigError.h"
+#include "board/PieceCatalogue.h"
 #include "board/PieceData.h"
 #include "board/PieceTableReader.h"
 #include "board/SkillTable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "save/SaveStore.h"
-#include "shell/Startup.h"
+#include "engine/routine/Routine.h"
+#include "motion/RoutineHost.h"
 #include "state/PieceWeights.h"
 #include "state/PlayStatistics.h"
+#include "state/SavedGame.h"
+#include "tables/ConfigError.h"
 #include "tables/Constants.h"
 #include "tables/DropTable.h"
 #include "tables/Texts.h"
@@ -32,12 +28,6 @@ std::unique_ptr<GameState>& Slot() {
     return instance;
 }
 
-int LevelStepFor(int groupSize) {
-    if (groupSize <= 4) {
-        return 1;
-    }
-    return groupSize <= 6 ? 2 : 3;
-}
 }  // namespace
 
 GameState& GameState::Instance() {
@@ -53,21 +43,21 @@ void GameState::ResetInstance() {
 }
 
 // The weights look pieces up by id, so they follow the piece table.
-void GameState::Init() {
+void GameState::Init(int languageId) {
     PieceTableReader config;
-    m_rows = std::move(config.m_rows);
-    m_piecesByKind = std::move(config.m_piecesByKind);
-    m_piecesById = std::move(config.m_piecesById);
+    std::vector<SkillData> skills = std::move(config.m_skills);
+    PieceCatalogue::Instance().Load(std::move(config));
     RequireNamedRows();
     Constants::Instance().Init();
     PieceWeights::Instance().Init();
     DropTable::Instance().Init();
-    Texts::Instance().Init(Startup::Instance != nullptr ? Startup::Instance->m_languageId : 1);
-    SkillTable::Instance().Init(std::move(config.m_skills));
+    Texts::Instance().Init(languageId);
+    SkillTable::Instance().Init(std::move(skills));
     // A save of another format version cannot be read as this one: it is dropped. A first start
     // has no version (0), so it always clears, which deletes nothing.
-    if (SaveStore::Instance().Version() != m_version) {
-        SaveStore::Instance().Clear();
+    SavedGame* saved = SavedGame::Current();
+    if (saved != nullptr && saved->Version() != m_version) {
+        saved->Clear();
     }
     LoadSavedGame();
     StartStepClock();
@@ -94,20 +84,26 @@ engine::Routine GameState::StepClock() {
             const std::int64_t periods = (now - data.m_lastAddStepTime) / period;
             data.m_lastAddStepTime += period * periods;
             data.SetStep(data.m_step + static_cast<std::int32_t>(periods));
-            SaveStore::Instance().WriteAddStepTime();
+            if (SavedGame* saved = SavedGame::Current()) {
+                saved->WriteAddStepTime();
+            }
         }
         co_await engine::NextFrame{};
     }
 }
 
 void GameState::LoadSavedGame() {
-    SaveStore::Instance().Read();
+    if (SavedGame* saved = SavedGame::Current()) {
+        saved->Read();
+    }
 }
 
 // The read finds no records and lays down a new game.
 void GameState::Reset() {
-    SaveStore::Instance().Clear();
-    SaveStore::Instance().Read();
+    if (SavedGame* saved = SavedGame::Current()) {
+        saved->Clear();
+        saved->Read();
+    }
 }
 
 // Seconds since 1970-01-01 00:00:00 local time, rounded to the nearest second, a half to even.
@@ -209,7 +205,9 @@ void GameState::SwapCurrentAndStored() {
         OnStoredPieceChange.Fire();
         CloseDraw(drawn);
     }
-    SaveStore::Instance().WriteCurrentAndStored();
+    if (SavedGame* saved = SavedGame::Current()) {
+        saved->WriteCurrentAndStored();
+    }
 }
 
 std::shared_ptr<SavedCell> GameState::GetSavedCell(int tag) const {
@@ -248,31 +246,19 @@ int GameState::LibraryItemCount(int id) const {
 }
 
 const PieceData* GameState::GetPieceData(PieceType type, int level) const {
-    auto it = m_piecesByKind.find(type);
-    if (it == m_piecesByKind.end() || level < 1 || level > static_cast<int>(it->second.size())) {
-        throw ConfigError("Configer/Config: the piece table has no level " + std::to_string(level) +
-                          " of kind " + std::to_string(static_cast<int>(type)));
-    }
-    return it->second[level - 1];
+    return PieceCatalogue::Instance().GetPieceData(type, level);
 }
 
 const PieceData* GameState::GetPieceData(int id) const {
-    auto it = m_piecesById.find(id);
-    return it != m_piecesById.end() ? it->second : nullptr;
+    return PieceCatalogue::Instance().GetPieceData(id);
 }
 
 int GameState::GetMaxLevel(PieceType type) const {
-    auto it = m_piecesByKind.find(type);
-    return it != m_piecesByKind.end() ? static_cast<int>(it->second.size()) : 0;
+    return PieceCatalogue::Instance().GetMaxLevel(type);
 }
 
-const PieceData* GameState::GetNextLevelPiece(const PieceData* cell, int groupSize) const {
-    const int target = cell->m_level + LevelStepFor(groupSize);
-    auto it = m_piecesByKind.find(cell->m_type);
-    if (it != m_piecesByKind.end() && target <= static_cast<int>(it->second.size())) {
-        return it->second[target - 1];
-    }
-    return cell;
+const PieceData* GameState::GetNextLevelPiece(const PieceData* piece, int groupSize) const {
+    return PieceCatalogue::Instance().GetNextLevelPiece(piece, groupSize);
 }
 
 }  // namespace hexmerge

@@ -33,8 +33,6 @@ public:
     engine::Event<> OnClockChange;
 
     std::int32_t m_version = 1;
-    std::map<PieceType, std::vector<const PieceData*>> m_piecesByKind;
-    std::map<int, const PieceData*> m_piecesById;
     std::map<int, std::shared_ptr<SavedCell>> m_savedCells;
     // The item library in insertion order: (item piece id, count).
     std::vector<std::pair<int, int>> m_itemLibrary;
@@ -51,7 +49,7 @@ public:
 
     // Loads every table in its order, then the saved game. Throws ConfigError on a missing or
     // malformed table.
-    void Init();
+    void Init(int languageId = 1);
     // Reads the saved game; a store without one gets a fresh game laid down.
     void LoadSavedGame();
     // The step clock, resumed once per frame on the shared routine host.
@@ -87,7 +85,7 @@ public:
     void RemoveLibraryItem(int id);
     int LibraryItemCount(int id) const;
 
-    // Catalogue lookups.
+    // Catalogue lookups, answered by the piece catalogue.
     const PieceData* GetPieceData(PieceType type, int level) const;
     const PieceData* GetPieceData(int id) const;
     int GetMaxLevel(PieceType type) const;
@@ -99,7 +97,6 @@ private:
     void StartStepClock();
     void CloseDraw(const PieceData* drawn);
     void ReportEmptyDraw() const;
-    std::vector<std::unique_ptr<PieceData>> m_rows;  // owns every piece row for the whole run
 };
 
 }  // namespace hexmerge

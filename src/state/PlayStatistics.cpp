@@ -1,13 +1,17 @@
 #include "state/PlayStatistics.h"
 
-#include "save/SaveStore.h"
+#include "state/SavedGame.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace hexmerge {
-
 namespace {
+void WriteToSave() {
+    if (SavedGame* saved = SavedGame::Current()) {
+        saved->WriteStatistics();
+    }
+}
 
 std::unique_ptr<PlayStatistics>& Slot() {
     static std::unique_ptr<PlayStatistics> s_instance;
@@ -46,18 +50,18 @@ void PlayStatistics::ResetInstance() {
 
 void PlayStatistics::CountRewardView() {
     m_rewardViews += 1;
-    SaveStore::Instance().WriteStatistics();
+    WriteToSave();
 }
 
 void PlayStatistics::CountMerge() {
     m_mergeCount += 1;
-    SaveStore::Instance().WriteStatistics();
+    WriteToSave();
 }
 
 void PlayStatistics::CountDraw(int pieceId) {
     CountOf(m_drawnPieces, pieceId) += 1;
     m_stepsUsed += 1;
-    SaveStore::Instance().WriteStatistics();
+    WriteToSave();
 }
 
 void PlayStatistics::CountSkillUse(int skillId) {
@@ -65,13 +69,13 @@ void PlayStatistics::CountSkillUse(int skillId) {
         std::find(m_countedSkills.begin(), m_countedSkills.end(), skillId) != m_countedSkills.end();
     if (tracked) {
         CountOf(m_skillUses, skillId) += 1;
-        SaveStore::Instance().WriteStatistics();
+        WriteToSave();
     }
 }
 
 void PlayStatistics::CountPiecesMade(int pieceId, int num) {
     CountOf(m_piecesMade, pieceId) += num;
-    SaveStore::Instance().WriteStatistics();
+    WriteToSave();
 }
 
 PlayStatistics::CountList PlayStatistics::SkillUses() const {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "tables/XmlAttributes.h"
 #include "state/GameState.h"
+#include "tables/XmlAttributes.h"
 
 namespace hexmerge {
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "tables/XmlTable.h"
 #include "engine/xml/Xml.h"
 #include "state/WeightedCandidate.h"
+#include "tables/XmlTable.h"
 
 namespace hexmerge {
 

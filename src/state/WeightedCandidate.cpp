@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tables/ConfigError.h"
 #include "board/PieceData.h"
 #include "state/GameState.h"
+#include "tables/ConfigError.h"
 
 namespace hexmerge {
 

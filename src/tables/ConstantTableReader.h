@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tables/XmlTable.h"
 #include "engine/xml/Xml.h"
+#include "tables/XmlTable.h"
 
 namespace hexmerge {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "tables/XmlTable.h"
 #include "tables/DropData.h"
+#include "tables/XmlTable.h"
 
 namespace hexmerge {
 

@@ -1,7 +1,7 @@
 #include "tables/XmlTable.h"
 
-#include "tables/ConfigError.h"
 #include "engine/resources/Resources.h"
+#include "tables/ConfigError.h"
 
 namespace hexmerge {
 

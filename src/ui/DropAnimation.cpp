@@ -6,9 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "motion/AcceleratingMove.h"
-#include "ui/MainScreen.h"
 #include "motion/ScaleTween.h"
 #include "motion/UniformMove.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge {
 namespace {

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "board/BoardCell.h"
-#include "ui/CellObject.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
+#include "ui/CellObject.h"
 
 namespace hexmerge {
 namespace {

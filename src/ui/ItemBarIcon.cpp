@@ -1,11 +1,11 @@
 #include "ui/ItemBarIcon.h"
 
+#include "board/AssetPool.h"
 #include "board/PieceData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/time/Time.h"
 #include "state/GameState.h"
-#include "board/AssetPool.h"
 
 namespace hexmerge {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/time/Time.h"
-#include "rules/RulesController.h"
+#include "motion/ScaleTween.h"
 #include "save/SaveStore.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
@@ -24,7 +24,6 @@
 #include "ui/MenuPanel.h"
 #include "ui/MessageBox.h"
 #include "ui/OddsPanel.h"
-#include "motion/ScaleTween.h"
 #include "ui/ScorePopup.h"
 #include "ui/StatisticsPanel.h"
 #include "ui/TipLine.h"
@@ -138,15 +137,18 @@ void MainScreen::WireStoreEvents() {
     OnClockChange();
 }
 
+bool MainScreen::AcceptsInput() const {
+    return m_inputAccepted && m_inputAccepted();
+}
+
 void MainScreen::WireExchangeTaps() {
-    m_currentPieceCell->gameObject().GetComponent<engine::Button>()->onClick.Add([] {
-        if (RulesController::Instance != nullptr && RulesController::Instance->m_inputEnabled) {
+    m_currentPieceCell->gameObject().GetComponent<engine::Button>()->onClick.Add([this] {
+        if (AcceptsInput()) {
             GameState::Instance().SwapCurrentAndStored();
         }
     });
-    m_storedPieceCell->gameObject().GetComponent<engine::Button>()->onClick.Add([] {
-        if (RulesController::Instance != nullptr && RulesController::Instance->m_inputEnabled &&
-            GameState::Instance().m_readyPiece == nullptr) {
+    m_storedPieceCell->gameObject().GetComponent<engine::Button>()->onClick.Add([this] {
+        if (AcceptsInput() && GameState::Instance().m_readyPiece == nullptr) {
             GameState::Instance().SwapCurrentAndStored();
         }
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ public:
     bool m_homesSaved = false;
 
     // `keep`: the kept tip (empty hides the line); otherwise a tip shown for a moment.
+    // Whether the rules take input now; set by start-up. Unset: every exchange tap is refused.
+    std::function<bool()> m_inputAccepted;
+
     void ShowTips(const std::string& content, bool keep);
     void SelectItem(ItemBarIcon* skillIcon);
     void CancelItemSelection();
@@ -113,6 +117,7 @@ protected:
     void Update() override;
 
 private:
+    bool AcceptsInput() const;
     void Wire();
     void WireStoreEvents();
     void WireExchangeTaps();

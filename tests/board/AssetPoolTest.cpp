@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
+#include "board/AssetPool.h"
 #include "board/PieceData.h"
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "board/AssetPool.h"
 
 namespace hexmerge {
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "tables/ConfigError.h"
+#include "board/AssetPool.h"
 #include "board/PieceTableReader.h"
 #include "board/SkillTable.h"
-#include "tables/XmlAttributes.h"
-#include "tables/XmlTable.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
-#include "board/AssetPool.h"
+#include "tables/ConfigError.h"
+#include "tables/XmlAttributes.h"
+#include "tables/XmlTable.h"
 
 namespace hexmerge {
 namespace {

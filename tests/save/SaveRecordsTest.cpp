@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "board/SavedCell.h"
 #include "save/SaveRecords.h"
-#include "save/SavedCell.h"
 
 namespace hexmerge {
 namespace {
@@ -128,24 +128,23 @@ TEST(SaveRecordsTest, RecordValuesFieldByField) {
 }
 
 TEST(SavedCellTest, CellRecordFields) {
-    const SavedCell full("5,101,12,100,1");
+    const SavedCell full = SaveRecords::ParseCell("5,101,12,100,1").value();
     EXPECT_EQ(full.m_cellTag, 5);
     EXPECT_EQ(full.m_pieceId, 101);
     EXPECT_EQ(full.m_placementStamp, 12);
     EXPECT_EQ(full.m_scoreCoefficient, 100);
     EXPECT_EQ(full.m_buffIds, (std::vector<std::int32_t>{1}));
 
-    const SavedCell four("6,0,0,150");
+    const SavedCell four = SaveRecords::ParseCell("6,0,0,150").value();
     EXPECT_EQ(four.m_scoreCoefficient, 150);
     EXPECT_TRUE(four.m_buffIds.empty());
 
-    const SavedCell buffs("7,0,0,100,2,3");
+    const SavedCell buffs = SaveRecords::ParseCell("7,0,0,100,2,3").value();
     EXPECT_EQ(buffs.m_pieceId, 0);
     EXPECT_EQ(buffs.m_buffIds, (std::vector<std::int32_t>{2, 3}));
 
-    // A record that cannot be read names no cell, so it restores none.
-    EXPECT_EQ(SavedCell("7,0,x,100").m_cellTag, 0);
-    EXPECT_EQ(SavedCell("7,0,0").m_cellTag, 0);
+    EXPECT_FALSE(SaveRecords::ParseCell("7,0,x,100"));
+    EXPECT_FALSE(SaveRecords::ParseCell("7,0,0"));
 }
 
 struct MalformedCase {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "board/BoardCell.h"
+#include "board/IBuff.h"
 #include "board/PieceData.h"
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "save/SaveRecords.h"
 #include "save/SaveStore.h"
-#include "board/IBuff.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
 #include "support/GameFixture.h"

@@ -5,19 +5,19 @@
 #include <utility>
 #include <vector>
 
+#include "board/AssetPool.h"
 #include "board/BoardCell.h"
+#include "board/IBuff.h"
 #include "board/PieceData.h"
+#include "board/SavedCell.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "rules/RulesFixture.h"
-#include "save/SavedCell.h"
 #include "skills/BuffFactory.h"
-#include "board/IBuff.h"
 #include "skills/SeedBuff.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
-#include "board/AssetPool.h"
 
 namespace hexmerge {
 namespace {

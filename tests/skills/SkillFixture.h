@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "board/BoardCell.h"
+#include "board/IBuff.h"
 #include "board/PieceData.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
 #include "rules/RulesController.h"
-#include "board/IBuff.h"
 #include "skills/SkillManager.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "tables/ConfigError.h"
 #include "board/PieceData.h"
 #include "state/GameState.h"
 #include "support/GameFixture.h"
+#include "tables/ConfigError.h"
 
 namespace hexmerge {
 namespace {

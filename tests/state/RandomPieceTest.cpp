@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "tables/ConfigError.h"
 #include "board/PieceData.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
@@ -13,6 +12,7 @@
 #include "state/PlayStatistics.h"
 #include "state/StoreFixture.h"
 #include "state/WeightTableReader.h"
+#include "tables/ConfigError.h"
 
 namespace hexmerge {
 namespace {

@@ -37,6 +37,7 @@ protected:
         engine::Resources::Instance().SetRoot(root);
         engine::Preferences::Install(engine::MakeMemoryPreferences());
         engine::Random::Instance().Seed(seed);
+        GameBoot::InstallServices();
         GameState::Instance().Init();
     }
 

@@ -28,6 +28,7 @@ protected:
 
     void SetUp() override {
         GameBoot::Shutdown();
+        GameBoot::InstallServices();
         engine::Resources::Instance().SetRoot(HEXMERGE_TEST_RESOURCES);
         engine::Preferences::Install(engine::MakeMemoryPreferences());
         auto backend = std::make_unique<engine::HeadlessAudioBackend>();

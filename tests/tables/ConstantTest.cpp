@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "tables/ConfigError.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
 #include "state/StoreFixture.h"
+#include "tables/ConfigError.h"
 #include "tables/ConstantTableReader.h"
 #include "tables/Constants.h"
 

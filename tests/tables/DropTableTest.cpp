@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tables/ConfigError.h"
 #include "board/PieceTableReader.h"
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
+#include "tables/ConfigError.h"
 #include "tables/DropTable.h"
 #include "tables/DropTableReader.h"
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "tables/ConfigError.h"
 #include "board/SkillTable.h"
 #include "engine/TempDir.h"
 #include "engine/resources/Resources.h"
 #include "shell/Startup.h"
 #include "state/StoreFixture.h"
 #include "support/GameFixture.h"
+#include "tables/ConfigError.h"
 #include "tables/Texts.h"
 
 namespace hexmerge {

@@ -5,9 +5,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/time/Time.h"
+#include "motion/RoutineHost.h"
 #include "support/GameFixture.h"
 #include "ui/MainScreen.h"
-#include "motion/RoutineHost.h"
 #include "ui/ScorePopup.h"
 
 namespace hexmerge {
