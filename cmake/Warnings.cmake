@@ -1,6 +1,7 @@
 # Warning and sanitizer flags shared by every target of the project.
 function(hexmerge_apply_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+        $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
         -Wnon-virtual-dtor -Woverloaded-virtual)
     if(HEXMERGE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)

@@ -1,0 +1,333 @@
+#include "engine/prefs/SlotPreferences.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kHeader = "hexmerge-preferences 1";
+
+// Tabs separate the fields of a line and newlines end it, so both are escaped in keys and texts.
+std::string Escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                escaped += "\\\\";
+                break;
+            case '\t':
+                escaped += "\\t";
+                break;
+            case '\n':
+                escaped += "\\n";
+                break;
+            case '\r':
+                escaped += "\\r";
+                break;
+            default:
+                escaped += c;
+                break;
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            plain += text[i];
+            continue;
+        }
+        if (++i == text.size()) {
+            return std::nullopt;
+        }
+        switch (text[i]) {
+            case '\\':
+                plain += '\\';
+                break;
+            case 't':
+                plain += '\t';
+                break;
+            case 'n':
+                plain += '\n';
+                break;
+            case 'r':
+                plain += '\r';
+                break;
+            default:
+                return std::nullopt;
+        }
+    }
+    return plain;
+}
+
+std::optional<PreferencesStore::Entry> DecodeLine(std::string_view line) {
+    const std::size_t first = line.find('\t');
+    const std::size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
+    if (second == std::string_view::npos || first != 1) {
+        return std::nullopt;
+    }
+    auto key = Unescape(line.substr(first + 1, second - first - 1));
+    const std::string_view value = line.substr(second + 1);
+    if (!key) {
+        return std::nullopt;
+    }
+    PreferencesStore::Entry entry;
+    entry.key = std::move(*key);
+    if (line[0] == 'i') {
+        entry.isInt = true;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, entry.intValue);
+        if (value.empty() || error != std::errc() || stop != end) {
+            return std::nullopt;
+        }
+        return entry;
+    }
+    if (line[0] == 's') {
+        auto text = Unescape(value);
+        if (!text) {
+            return std::nullopt;
+        }
+        entry.text = std::move(*text);
+        return entry;
+    }
+    return std::nullopt;
+}
+
+// The entries live in memory; the slot holds their text form as of the last commit.
+class SlotPreferences final : public PreferencesStore {
+public:
+    explicit SlotPreferences(std::unique_ptr<StorageSlot> slot) : m_slot(std::move(slot)) {}
+
+    void Load(std::vector<Entry> entries) {
+        for (Entry& entry : entries) {
+            std::string key = entry.key;
+            m_entries.insert_or_assign(std::move(key), std::move(entry));
+        }
+    }
+
+    bool HasKey(std::string_view key) const override { return m_entries.contains(key); }
+
+    int GetInt(std::string_view key, int defaultValue) const override {
+        const Entry* entry = Find(key);
+        return entry != nullptr && entry->isInt ? entry->intValue : defaultValue;
+    }
+
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        const Entry* entry = Find(key);
+        return std::string(entry != nullptr && !entry->isInt ? std::string_view(entry->text)
+                                                             : defaultValue);
+    }
+
+    void SetInt(std::string_view key, int value) override {
+        Store(Entry{std::string(key), true, value, {}});
+    }
+
+    void SetString(std::string_view key, std::string_view value) override {
+        Store(Entry{std::string(key), false, 0, std::string(value)});
+    }
+
+    void DeleteKey(std::string_view key) override {
+        const auto found = m_entries.find(key);
+        if (found != m_entries.end()) {
+            m_entries.erase(found);
+            Changed();
+        }
+    }
+
+    void DeleteAll() override {
+        m_entries.clear();
+        Changed();
+    }
+
+    std::vector<Entry> Entries() const override {
+        std::vector<Entry> entries;
+        entries.reserve(m_entries.size());
+        for (const auto& [key, entry] : m_entries) {
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+
+    void BeginBatch() override { ++m_batchDepth; }
+
+    void EndBatch() override {
+        if (m_batchDepth == 0) {
+            Log::Error("A preferences batch ended that was never begun");
+            return;
+        }
+        if (--m_batchDepth == 0 && m_pending) {
+            Commit();
+        }
+    }
+
+private:
+    const Entry* Find(std::string_view key) const {
+        const auto found = m_entries.find(key);
+        return found == m_entries.end() ? nullptr : &found->second;
+    }
+
+    void Store(Entry entry) {
+        std::string key = entry.key;
+        m_entries.insert_or_assign(std::move(key), std::move(entry));
+        Changed();
+    }
+
+    void Changed() {
+        m_pending = true;
+        if (m_batchDepth == 0) {
+            Commit();
+        }
+    }
+
+    void Commit() {
+        std::string error;
+        if (m_slot->Write(EncodePreferences(Entries()), &error)) {
+            m_pending = false;
+            return;
+        }
+        Log::Error("Cannot commit the preferences batch to " + m_slot->Describe() + ": " + error);
+    }
+
+    std::unique_ptr<StorageSlot> m_slot;
+    // std::less<> orders by byte value like std::string, and lets string_views look keys up.
+    std::map<std::string, Entry, std::less<>> m_entries;
+    int m_batchDepth = 0;
+    bool m_pending = false;  // a change not yet in the slot
+};
+
+class FileSlot final : public StorageSlot {
+public:
+    explicit FileSlot(fs::path file) : m_file(std::move(file)) {}
+
+    std::optional<std::string> Read() override {
+        std::ifstream in(m_file, std::ios::binary);
+        if (!in) {
+            return std::nullopt;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    bool Write(const std::string& text, std::string* error) override {
+        fs::path fresh = m_file;
+        fresh += ".new";
+        if (!WriteFile(fresh, text, error)) {
+            return false;
+        }
+        std::error_code renameError;
+        fs::rename(fresh, m_file, renameError);
+        if (renameError) {
+            *error = "cannot rename " + fresh.string() + ": " + renameError.message();
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<std::string> KeepAside(const std::string& text, std::string* error) override {
+        const fs::path aside = DamagedCopyName(m_file);
+        if (!WriteFile(aside, text, error)) {
+            return std::nullopt;
+        }
+        return aside.string();
+    }
+
+    std::string Describe() const override { return m_file.string(); }
+
+private:
+    static bool WriteFile(const fs::path& file, const std::string& text, std::string* error) {
+        std::error_code directoryError;
+        if (!file.parent_path().empty()) {
+            fs::create_directories(file.parent_path(), directoryError);
+        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            *error = "cannot write " + file.string();
+            return false;
+        }
+        return true;
+    }
+
+    fs::path m_file;
+};
+
+}  // namespace
+
+std::string EncodePreferences(const std::vector<PreferencesStore::Entry>& entries) {
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& entry : entries) {
+        text += entry.isInt ? 'i' : 's';
+        text += '\t';
+        text += Escape(entry.key);
+        text += '\t';
+        text += entry.isInt ? std::to_string(entry.intValue) : Escape(entry.text);
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<std::vector<PreferencesStore::Entry>> DecodePreferences(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line != kHeader) {
+        return std::nullopt;
+    }
+    std::vector<PreferencesStore::Entry> entries;
+    while (std::getline(in, line)) {
+        auto entry = DecodeLine(line);
+        if (!entry) {
+            return std::nullopt;
+        }
+        entries.push_back(std::move(*entry));
+    }
+    // Every line ends with a newline; a text cut short in the middle of a write does not.
+    if (text.back() != '\n') {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+std::unique_ptr<PreferencesStore> OpenSlotPreferences(std::unique_ptr<StorageSlot> slot,
+                                                      std::string* setAside) {
+    std::optional<std::string> stored = slot->Read();
+    std::optional<std::vector<PreferencesStore::Entry>> entries;
+    if (stored) {
+        entries = DecodePreferences(*stored);
+    }
+    if (stored && !entries) {
+        const std::string why = "The preferences in " + slot->Describe() + " cannot be read";
+        std::string error;
+        if (auto aside = slot->KeepAside(*stored, &error)) {
+            *setAside = why + "; they were copied to " + *aside;
+        } else {
+            *setAside = why + "; they could not be copied aside (" + error + ")";
+        }
+    }
+    auto store = std::make_unique<SlotPreferences>(std::move(slot));
+    if (entries) {
+        store->Load(std::move(*entries));
+    }
+    return store;
+}
+
+std::unique_ptr<StorageSlot> MakeFileSlot(fs::path file) {
+    return std::make_unique<FileSlot>(std::move(file));
+}
+
+}  // namespace engine

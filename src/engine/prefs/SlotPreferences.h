@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/prefs/Preferences.h"
+
+namespace engine {
+
+// One place that holds a whole text value and is read and replaced as a unit: a key of the
+// browser's local storage, or a file.
+class StorageSlot {
+public:
+    virtual ~StorageSlot() = default;
+    // The stored text; nothing when the slot is empty.
+    virtual std::optional<std::string> Read() = 0;
+    // Replaces the stored text; false, with `error` set, when the write was refused.
+    virtual bool Write(const std::string& text, std::string* error) = 0;
+    // Keeps `text` under a second name beside this slot, for a person to look at; the name used,
+    // or nothing (with `error` set) when it could not be kept.
+    virtual std::optional<std::string> KeepAside(const std::string& text, std::string* error) = 0;
+    // Where the slot is, for log lines ("local storage key hexmerge.prefs", a file name).
+    virtual std::string Describe() const = 0;
+};
+
+// A preferences store kept as one text in one slot: every write outside a batch, and every
+// outermost batch, writes the whole store at once, so what a commit wrote is either all there or
+// not at all. A write the slot refuses (a full quota) is logged as an error and the entries stay
+// in memory, so the next commit tries again with everything.
+//
+// A stored text that cannot be read is not used: it is kept aside with KeepAside, the store
+// starts empty, and `setAside` is set to the sentence that says why and where the text went
+// (left empty otherwise).
+std::unique_ptr<PreferencesStore> OpenSlotPreferences(std::unique_ptr<StorageSlot> slot,
+                                                      std::string* setAside);
+
+// The text form of a set of entries: a header line, then one line an entry, ordered by key.
+std::string EncodePreferences(const std::vector<PreferencesStore::Entry>& entries);
+// The entries of a text made by EncodePreferences; nothing when the text is not one.
+std::optional<std::vector<PreferencesStore::Entry>> DecodePreferences(const std::string& text);
+
+// A slot on a file, replaced by writing a new file beside it and renaming it over the old one.
+std::unique_ptr<StorageSlot> MakeFileSlot(std::filesystem::path file);
+
+}  // namespace engine
