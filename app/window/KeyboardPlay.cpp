@@ -8,7 +8,7 @@
 #include "cli/ScreenControls.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "engine/window/WindowFrontEnd.h"
+#include "engine/view/SceneView.h"
 #include "rules/RulesController.h"
 
 namespace hexmerge::app {
@@ -18,8 +18,8 @@ constexpr engine::Color kRingColor{1.0f, 0.84f, 0.12f, 1};
 constexpr float kRingThickness = 10;
 constexpr float kRingMargin = 4;
 
-using engine::window::Direction;
-using engine::window::Key;
+using engine::view::Direction;
+using engine::view::Key;
 
 // The cell nearest the middle of the board, where the highlight starts.
 engine::Button* MiddleCell() {
@@ -46,17 +46,17 @@ engine::Button* MiddleCell() {
 
 }  // namespace
 
-KeyboardPlay* KeyboardPlay::Attach(engine::window::WindowFrontEnd& window) {
+KeyboardPlay* KeyboardPlay::Attach(engine::view::TapSurface& window) {
     auto* object = engine::GameObject::Create("KeyboardFocus");
     object->SetSize({0, 0});
     auto* play = object->AddComponent<KeyboardPlay>(&window);
     play->BuildRing();
     window.SetKeyHandler(
-        [play](const engine::window::KeyPress& press) { return play->OnKey(press); });
+        [play](const engine::view::KeyPress& press) { return play->OnKey(press); });
     return play;
 }
 
-void KeyboardPlay::Detach(engine::window::WindowFrontEnd& window) {
+void KeyboardPlay::Detach(engine::view::TapSurface& window) {
     window.SetKeyHandler(nullptr);
 }
 
@@ -117,7 +117,7 @@ void KeyboardPlay::SetFocus(engine::Button* button) {
     m_focus = button;
 }
 
-bool KeyboardPlay::OnKey(const engine::window::KeyPress& press) {
+bool KeyboardPlay::OnKey(const engine::view::KeyPress& press) {
     Refresh();
     const bool firstKey = !m_used;
     m_used = true;
@@ -247,7 +247,7 @@ void KeyboardPlay::Update() {
     }
     // A tap, a dialog or an animation may have moved the focus's control or covered it.
     if (m_focus == nullptr ||
-        m_window->ButtonAt(engine::window::SceneView::RectOf(m_focus->gameObject()).centre) !=
+        m_window->ButtonAt(engine::view::SceneView::RectOf(m_focus->gameObject()).centre) !=
             m_focus) {
         Refresh();
     }
@@ -262,8 +262,8 @@ void KeyboardPlay::PlaceRing() {
     if (!shown) {
         return;
     }
-    const engine::window::DesignRect rect =
-        engine::window::SceneView::RectOf(m_focus->gameObject());
+    const engine::view::DesignRect rect =
+        engine::view::SceneView::RectOf(m_focus->gameObject());
     gameObject().SetWorldPosition({rect.centre.x / engine::kLayoutUnitsPerWorldUnit,
                                    rect.centre.y / engine::kLayoutUnitsPerWorldUnit, 0});
     const float w = rect.size.x + 2 * kRingMargin;

@@ -3,18 +3,16 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/window/FocusNavigation.h"
-#include "engine/window/HitTest.h"
-#include "engine/window/KeyPress.h"
+#include "engine/view/FocusNavigation.h"
+#include "engine/view/HitTest.h"
+#include "engine/view/KeyPress.h"
+#include "engine/view/TapSurface.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
 
-namespace engine::window {
-class WindowFrontEnd;
-}
 
 namespace hexmerge::app {
 
@@ -36,13 +34,13 @@ namespace hexmerge::app {
 class KeyboardPlay : public engine::ComponentOf<KeyboardPlay> {
 public:
     // Builds the ring as the scene's last root and routes the window's keys here.
-    static KeyboardPlay* Attach(engine::window::WindowFrontEnd& window);
+    static KeyboardPlay* Attach(engine::view::TapSurface& window);
     // Stops routing keys (before the scene is reset).
-    static void Detach(engine::window::WindowFrontEnd& window);
+    static void Detach(engine::view::TapSurface& window);
 
-    explicit KeyboardPlay(engine::window::WindowFrontEnd* window) : m_window(window) {}
+    explicit KeyboardPlay(engine::view::TapSurface* window) : m_window(window) {}
 
-    bool OnKey(const engine::window::KeyPress& press);
+    bool OnKey(const engine::view::KeyPress& press);
     engine::Button* Focus() const { return m_focus; }
     bool RingShown() const;
 
@@ -51,7 +49,7 @@ protected:
 
 private:
     bool HandleCharacter(char character);
-    bool MoveFocus(engine::window::Direction direction);
+    bool MoveFocus(engine::view::Direction direction);
     bool Cycle(bool backwards);
     bool TapFocus();
     bool Back();
@@ -65,10 +63,10 @@ private:
     void PlaceRing();
     void BuildRing();
 
-    engine::window::WindowFrontEnd* m_window;
+    engine::view::TapSurface* m_window;
     engine::Button* m_focus = nullptr;
-    std::vector<engine::window::TapTarget> m_targets;  // what a tap can reach, as of Refresh
-    engine::window::FocusNavigation m_navigation;
+    std::vector<engine::view::TapTarget> m_targets;  // what a tap can reach, as of Refresh
+    engine::view::FocusNavigation m_navigation;
     std::vector<engine::GameObject*> m_bars;  // top, bottom, left, right
     bool m_used = false;                      // a key was pressed: the ring is wanted
 };

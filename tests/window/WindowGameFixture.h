@@ -15,7 +15,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/window/FontLookup.h"
-#include "engine/window/SceneView.h"
+#include "engine/view/SceneView.h"
 #include "engine/window/WindowFrontEnd.h"
 #include "rules/RulesController.h"
 #include "shell/GameBoot.h"
@@ -131,7 +131,7 @@ protected:
     }
 
     static engine::Vec2 CentreOf(const engine::GameObject& object) {
-        return engine::window::SceneView::RectOf(object).centre;
+        return engine::view::SceneView::RectOf(object).centre;
     }
 
     // The piece id on every cell in tag order, 0 for an empty cell.

@@ -8,7 +8,7 @@
 #include "board/PieceData.h"
 #include "cli/ScreenControls.h"
 #include "engine/scene/Widgets.h"
-#include "engine/window/HitTest.h"
+#include "engine/view/HitTest.h"
 #include "state/GameState.h"
 #include "ui/GreyFilter.h"
 
@@ -85,7 +85,7 @@ protected:
     // Pixels of a rectangle of the frame that differ between two captures.
     int ChangedPixels(const engine::window::FrameImage& a, const engine::window::FrameImage& b,
                       const engine::GameObject& object) {
-        const auto rect = engine::window::SceneView::RectOf(object);
+        const auto rect = engine::view::SceneView::RectOf(object);
         const engine::Vec2 topLeft =
             m_window->CurrentLetterbox().ToWindow({rect.Left(), rect.Top()});
         const engine::Vec2 bottomRight =
@@ -198,7 +198,7 @@ protected:
 TEST_F(WideWindowGameTest, AClickOutsideEveryButtonDoesNothing) {
     // Precondition: nothing at the design's bottom-left corner takes a tap.
     const engine::Vec2 emptyCorner{-535, -955};
-    ASSERT_EQ(engine::window::HitTest::TopmostAt(engine::window::SceneView::Collect(), emptyCorner,
+    ASSERT_EQ(engine::view::HitTest::TopmostAt(engine::view::SceneView::Collect(), emptyCorner,
                                                  nullptr),
               nullptr);
     const GameSnapshot before = State();
@@ -225,7 +225,7 @@ TEST_F(WindowGameTest, AClickOnAClearCornerOfACellDoesNotTapItButOnItsMiddleDoes
     const auto* image = corner->gameObject().GetComponent<engine::Image>();
     ASSERT_GT(image->alphaHitTestMinimumThreshold, 0);
     ASSERT_NE(image->sprite, nullptr);
-    const auto rect = engine::window::SceneView::RectOf(corner->gameObject());
+    const auto rect = engine::view::SceneView::RectOf(corner->gameObject());
     UseNextPiece(kB1);
     const GameSnapshot before = State();
 
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Looks, WindowLookTest,
 TEST_F(WindowGameTest, TextsAreDrawnInTheirTagColoursAndOutlinedOnlyWhileTheOutlineIsOn) {
     engine::Text* text = m_main->m_mainScreen->m_scoreText;
     engine::GameObject& object = text->gameObject();
-    const auto rect = engine::window::SceneView::RectOf(object);
+    const auto rect = engine::view::SceneView::RectOf(object);
     auto count = [&](auto predicate) {
         const engine::window::FrameImage frame = m_window->Capture();
         const auto box = m_window->CurrentLetterbox();

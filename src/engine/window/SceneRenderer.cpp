@@ -7,11 +7,13 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "engine/window/ColorFilter.h"
+#include "engine/view/ColorFilter.h"
 #include "engine/window/SpriteCache.h"
 #include "engine/window/TextRenderer.h"
 
 namespace engine::window {
+
+using view::ColorFilter;
 namespace {
 
 std::uint8_t Byte(float channel) {

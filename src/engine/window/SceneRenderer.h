@@ -4,8 +4,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/window/DamageTracker.h"
-#include "engine/window/Letterbox.h"
-#include "engine/window/SceneView.h"
+#include "engine/view/Letterbox.h"
+#include "engine/view/SceneView.h"
 
 struct SDL_FRect;
 struct SDL_Renderer;
@@ -15,6 +15,11 @@ struct Sprite;
 }
 
 namespace engine::window {
+
+using view::DesignRect;
+using view::Letterbox;
+using view::SceneView;
+using view::ViewItem;
 
 class SpriteCache;
 class TextRenderer;

@@ -8,11 +8,17 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "engine/window/ColorFilter.h"
-#include "engine/window/RichText.h"
+#include "engine/view/ColorFilter.h"
+#include "engine/view/RichText.h"
 #include "engine/window/TextureFromSurface.h"
 
 namespace engine::window {
+
+using view::ColorFilter;
+using view::LinePiece;
+using view::RichText;
+using view::TextLine;
+using view::TextRun;
 namespace {
 
 // Frames a text may go undrawn before its texture is freed.

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/scene/Widgets.h"
-#include "engine/window/SceneView.h"
+#include "engine/view/SceneView.h"
 #include "engine/window/SpriteCache.h"
 #include "engine/window/TextRenderer.h"
 

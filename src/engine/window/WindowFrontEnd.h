@@ -10,10 +10,11 @@
 #include "engine/window/DamageTracker.h"
 #include "engine/window/FrameClock.h"
 #include "engine/window/FrameImage.h"
-#include "engine/window/HitTest.h"
-#include "engine/window/KeyPress.h"
-#include "engine/window/Letterbox.h"
+#include "engine/view/HitTest.h"
+#include "engine/view/KeyPress.h"
+#include "engine/view/Letterbox.h"
 #include "engine/window/SceneRenderer.h"
+#include "engine/view/TapSurface.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -21,6 +22,16 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace engine::window {
+
+using view::AlphaProbe;
+using view::HitTest;
+using view::Key;
+using view::KeyHandler;
+using view::KeyPress;
+using view::Letterbox;
+using view::SceneView;
+using view::TapTarget;
+using view::ViewItem;
 
 class SpriteCache;
 class TextRenderer;
@@ -53,7 +64,7 @@ struct WindowOptions {
 // scene shows exactly what the last presented frame showed, `Draw` presents nothing and waits out
 // the frame instead, so a game at rest costs almost no processor time. With the software
 // renderer, whose frame stays in the window, only the areas that changed are drawn again.
-class WindowFrontEnd : public FrontEnd {
+class WindowFrontEnd : public FrontEnd, public view::TapSurface {
 public:
     // Starts SDL's video, images and fonts and opens the window; null with `error` set on failure.
     static std::unique_ptr<WindowFrontEnd> Open(const WindowOptions& options, std::string* error);
@@ -64,7 +75,7 @@ public:
     void DispatchInput() override;
     void Draw() override;
 
-    void SetKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    void SetKeyHandler(KeyHandler handler) override { m_keyHandler = std::move(handler); }
     // The window was closed (or the system asked the program to quit).
     bool QuitRequested() const { return m_quit; }
     // Seconds of real time since the previous frame, capped (see FrameClock).
@@ -76,9 +87,9 @@ public:
     // from pixels on a HiDPI display).
     Vec2 DesignToPointer(Vec2 design) const;
     // The button a tap at a design point reaches now, or null.
-    Button* ButtonAt(Vec2 design);
+    Button* ButtonAt(Vec2 design) override;
     // The buttons a tap on their own centre reaches now, in drawing order.
-    std::vector<TapTarget> ReachableButtons();
+    std::vector<TapTarget> ReachableButtons() override;
     // Draws the scene as it is now and reads the frame back.
     FrameImage Capture();
     // Reads back the frame as the last Draw left it, without drawing (meaningful for the

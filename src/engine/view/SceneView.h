@@ -11,7 +11,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-namespace engine::window {
+namespace engine::view {
 
 // A rectangle in design coordinates (see Letterbox.h), by its centre and size.
 struct DesignRect {
@@ -51,4 +51,4 @@ public:
     static DesignRect RectOf(const GameObject& object);
 };
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -1,4 +1,4 @@
-#include "engine/window/ColorFilter.h"
+#include "engine/view/ColorFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/resources/Resources.h"
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 
 struct SaturationCase {
@@ -61,4 +61,4 @@ TEST(ColorFilterTest, GreyKeepsBrightnessAndAlphaAndHalfWayMixes) {
 }
 
 }  // namespace
-}  // namespace engine::window
+}  // namespace engine::view

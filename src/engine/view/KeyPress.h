@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace engine::window {
+namespace engine::view {
 
 enum class Key { Up, Down, Left, Right, Enter, Space, Escape, Tab, Character, Other };
 
@@ -18,4 +18,4 @@ struct KeyPress {
 // Answers whether the key was used; unused keys go to the window's own keys (F11: full screen).
 using KeyHandler = std::function<bool(const KeyPress& press)>;
 
-}  // namespace engine::window
+}  // namespace engine::view

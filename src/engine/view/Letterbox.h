@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 
-namespace engine::window {
+namespace engine::view {
 
 // Where the 1080 x 1920 design sits in a window of some pixel size: scaled as large as fits with
 // its aspect kept, centred, bars on the two sides that are left over.
@@ -25,4 +25,4 @@ struct Letterbox {
     static bool OnDesign(Vec2 design);
 };
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 
-namespace engine::window {
+namespace engine::view {
 
 // A stretch of text in one colour.
 struct TextRun {
@@ -44,4 +44,4 @@ public:
                                             const MeasureText& measure);
 };
 
-}  // namespace engine::window
+}  // namespace engine::view

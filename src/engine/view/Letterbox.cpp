@@ -1,8 +1,8 @@
-#include "engine/window/Letterbox.h"
+#include "engine/view/Letterbox.h"
 
 #include <algorithm>
 
-namespace engine::window {
+namespace engine::view {
 
 Letterbox Letterbox::Fit(int windowWidth, int windowHeight) {
     Letterbox box;
@@ -33,4 +33,4 @@ bool Letterbox::OnDesign(Vec2 design) {
            design.y >= -kLayoutHeight / 2 && design.y <= kLayoutHeight / 2;
 }
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -1,11 +1,11 @@
-#include "engine/window/FocusNavigation.h"
+#include "engine/view/FocusNavigation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 
 // A hex board of radius 1 around the origin with columns 142 apart, each column's cells 164
@@ -75,4 +75,4 @@ TEST(FocusNavigationTest, AnUnknownStartGoesNowhere) {
 }
 
 }  // namespace
-}  // namespace engine::window
+}  // namespace engine::view

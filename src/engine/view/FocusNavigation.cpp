@@ -1,9 +1,9 @@
-#include "engine/window/FocusNavigation.h"
+#include "engine/view/FocusNavigation.h"
 
 #include <cmath>
 #include <limits>
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 // Points further to the side than this many times their distance ahead are not "ahead".
 constexpr float kConeWidth = 2.0f;
@@ -62,4 +62,4 @@ int FocusNavigation::Move(const std::vector<Vec2>& points, int current, Directio
     return best;
 }
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -1,4 +1,4 @@
-#include "engine/window/SceneView.h"
+#include "engine/view/SceneView.h"
 
 #include <cstring>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 
 struct Inherited {
@@ -149,4 +149,4 @@ std::vector<ViewItem> SceneView::Collect() {
     return items;
 }
 
-}  // namespace engine::window
+}  // namespace engine::view

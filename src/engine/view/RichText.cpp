@@ -1,10 +1,10 @@
-#include "engine/window/RichText.h"
+#include "engine/view/RichText.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 
 constexpr std::string_view kOpenTag = "<color=";
@@ -258,4 +258,4 @@ std::vector<TextLine> RichText::BreakLines(const std::vector<TextRun>& runs, int
     return builder.Take();
 }
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 
-namespace engine::window {
+namespace engine::view {
 
 enum class Direction { Up, Down, Left, Right };
 
@@ -26,4 +26,4 @@ private:
     bool m_vertical = false;           // the axis of that run
 };
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -1,4 +1,4 @@
-#include "engine/window/HitTest.h"
+#include "engine/view/HitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "engine/window/SceneView.h"
+#include "engine/view/SceneView.h"
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 
 // A scene built by hand: a board-like panel with two overlapping round cells (transparent
@@ -221,4 +221,4 @@ TEST_F(HitTestTest, TheFingerprintChangesWithWhatIsShownOnly) {
 }
 
 }  // namespace
-}  // namespace engine::window
+}  // namespace engine::view

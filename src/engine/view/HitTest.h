@@ -4,14 +4,14 @@
 #include <optional>
 #include <vector>
 
-#include "engine/window/SceneView.h"
+#include "engine/view/SceneView.h"
 
 namespace engine {
 class Button;
 struct Sprite;
 }  // namespace engine
 
-namespace engine::window {
+namespace engine::view {
 
 // The alpha (0..1) of a sprite's pixel at a fraction across it (0..1 from the left and from the
 // top), or nothing when the pixels are not known.
@@ -39,4 +39,4 @@ public:
                                             const AlphaProbe& probe);
 };
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -6,7 +6,7 @@ namespace engine {
 class Material;
 }
 
-namespace engine::window {
+namespace engine::view {
 
 // The saturation filter of the "UI/UIFilter" shader as the window applies it.
 class ColorFilter {
@@ -19,4 +19,4 @@ public:
     static Color Desaturate(Color color, float saturation);
 };
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -1,8 +1,8 @@
-#include "engine/window/Letterbox.h"
+#include "engine/view/Letterbox.h"
 
 #include <gtest/gtest.h>
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 
 struct FitCase {
@@ -78,4 +78,4 @@ TEST(LetterboxTest, AWindowShrunkToNothingShowsNothingToPointAt) {
 }
 
 }  // namespace
-}  // namespace engine::window
+}  // namespace engine::view

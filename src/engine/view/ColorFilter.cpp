@@ -1,10 +1,10 @@
-#include "engine/window/ColorFilter.h"
+#include "engine/view/ColorFilter.h"
 
 #include <algorithm>
 
 #include "engine/resources/Resources.h"
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 constexpr const char* kFilterShader = "UI/UIFilter";
 constexpr const char* kSaturation = "_Saturation";
@@ -27,4 +27,4 @@ Color ColorFilter::Desaturate(Color color, float saturation) {
     return {mix(color.r), mix(color.g), mix(color.b), color.a};
 }
 
-}  // namespace engine::window
+}  // namespace engine::view

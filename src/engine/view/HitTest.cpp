@@ -1,9 +1,9 @@
-#include "engine/window/HitTest.h"
+#include "engine/view/HitTest.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 
 bool OpaqueEnough(const ViewItem& item, Vec2 point, const AlphaProbe& probe) {
@@ -65,4 +65,4 @@ std::vector<TapTarget> HitTest::Reachable(const std::vector<ViewItem>& items,
     return targets;
 }
 
-}  // namespace engine::window
+}  // namespace engine::view

@@ -1,11 +1,11 @@
-#include "engine/window/RichText.h"
+#include "engine/view/RichText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace engine::window {
+namespace engine::view {
 namespace {
 
 constexpr Color kBase{1, 1, 1, 0.8f};
@@ -143,4 +143,4 @@ TEST(RichTextTest, ColoursSurviveALineBreakAndPiecesAreLaidEndToEnd) {
 }
 
 }  // namespace
-}  // namespace engine::window
+}  // namespace engine::view
