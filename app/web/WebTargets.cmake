@@ -5,3 +5,27 @@ set_target_properties(hexmerge-cli PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/cli)
 target_link_options(hexmerge-cli PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The game page: build-web/site/ holds everything the browser loads (serve that folder). The
+# resources go into one package (hexmerge.data) that the page reads once and the service worker
+# keeps; the page draws sprites and plays sounds from the same bytes.
+set(HEXMERGE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+add_executable(hexmerge web/main_web.cpp window/KeyboardPlay.cpp cli/ScreenControls.cpp
+    cli/StateDump.cpp)
+target_include_directories(hexmerge PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(hexmerge PRIVATE hexmerge_web nlohmann_json::nlohmann_json)
+hexmerge_apply_warnings(hexmerge)
+set_target_properties(hexmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HEXMERGE_SITE_DIR})
+target_link_options(hexmerge PRIVATE
+    -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
+    --preload-file ${CMAKE_SOURCE_DIR}/resources@/resources
+    --exclude-file ${CMAKE_SOURCE_DIR}/resources/icons)
+set_property(TARGET hexmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/resources)
+
+file(GLOB HEXMERGE_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_command(TARGET hexmerge POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_PAGE_FILES} ${HEXMERGE_SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png
+            ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge.svg ${HEXMERGE_SITE_DIR}
+    VERBATIM)

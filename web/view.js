@@ -1,0 +1,420 @@
+// The page side of the web build: the canvas the scene is drawn on, the pointer and keys, Web
+// Audio and local storage, for the module built from src/engine/web. The module calls the globals
+// HexmergeView, HexmergeAudio and HexmergeStorage; the page calls the module's exported
+// functions (_hexmerge_pointer, _hexmerge_key, ...).
+'use strict';
+
+const kFontFamily =
+    "'WenQuanYi Micro Hei', 'Noto Sans CJK SC', 'Source Han Sans SC', 'PingFang SC', " +
+    "'Microsoft YaHei', 'Heiti SC', sans-serif";
+
+function cssColor(r, g, b, a) {
+    const byte = (c) => Math.round(Math.min(Math.max(c, 0), 1) * 255);
+    return `rgba(${byte(r)},${byte(g)},${byte(b)},${Math.min(Math.max(a, 0), 1)})`;
+}
+
+function makeCanvas(width, height) {
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.max(1, width);
+    canvas.height = Math.max(1, height);
+    return canvas;
+}
+
+// The sprites, decoded once from the resource package before the first frame: the picture, its
+// grey copy (the luma of the window's filter) and its alpha for hit tests.
+class SpriteStore {
+    constructor() {
+        this.byFile = new Map();
+        this.byId = new Map();
+        this.tinted = new Map();
+    }
+
+    async decodeAll(fs, root) {
+        const files = [];
+        const walk = (dir) => {
+            for (const name of fs.readdir(dir)) {
+                if (name === '.' || name === '..') continue;
+                const path = `${dir}/${name}`;
+                if (fs.isDir(fs.stat(path).mode)) walk(path);
+                else if (name.endsWith('.png')) files.push(path);
+            }
+        };
+        walk(root);
+        await Promise.all(files.map(async (file) => {
+            const blob = new Blob([fs.readFile(file)], { type: 'image/png' });
+            const bitmap = await createImageBitmap(blob);
+            this.byFile.set(file, this.prepare(bitmap));
+        }));
+    }
+
+    prepare(bitmap) {
+        const width = bitmap.width;
+        const height = bitmap.height;
+        const canvas = makeCanvas(width, height);
+        const context = canvas.getContext('2d', { willReadFrequently: true });
+        context.drawImage(bitmap, 0, 0);
+        const pixels = context.getImageData(0, 0, width, height);
+        const alpha = new Uint8Array(width * height);
+        const grey = new ImageData(width, height);
+        let opaque = true;
+        for (let i = 0; i < width * height; ++i) {
+            const r = pixels.data[4 * i];
+            const g = pixels.data[4 * i + 1];
+            const b = pixels.data[4 * i + 2];
+            const luma = Math.round(0.299 * r + 0.587 * g + 0.114 * b);
+            grey.data[4 * i] = luma;
+            grey.data[4 * i + 1] = luma;
+            grey.data[4 * i + 2] = luma;
+            grey.data[4 * i + 3] = pixels.data[4 * i + 3];
+            alpha[i] = pixels.data[4 * i + 3];
+            opaque = opaque && alpha[i] === 255;
+        }
+        const greyCanvas = makeCanvas(width, height);
+        greyCanvas.getContext('2d').putImageData(grey, 0, 0);
+        return { picture: bitmap, grey: greyCanvas, alpha, width, height, opaque };
+    }
+
+    register(id, file) {
+        this.byId.set(id, this.byFile.get(file) || null);
+    }
+
+    // The picture multiplied by a colour, as the window's colour modulation does; kept per colour.
+    picture(id, grey, r, g, b) {
+        const sprite = this.byId.get(id);
+        if (!sprite) return null;
+        const source = grey ? sprite.grey : sprite.picture;
+        if (r >= 1 && g >= 1 && b >= 1) return source;
+        const key = `${id}|${grey}|${r.toFixed(3)},${g.toFixed(3)},${b.toFixed(3)}`;
+        let tinted = this.tinted.get(key);
+        if (!tinted) {
+            tinted = makeCanvas(sprite.width, sprite.height);
+            const context = tinted.getContext('2d');
+            context.drawImage(source, 0, 0);
+            context.globalCompositeOperation = 'multiply';
+            context.fillStyle = cssColor(r, g, b, 1);
+            context.fillRect(0, 0, sprite.width, sprite.height);
+            context.globalCompositeOperation = 'destination-in';
+            context.drawImage(source, 0, 0);
+            this.tinted.set(key, tinted);
+        }
+        return tinted;
+    }
+
+    alphaAt(id, u, v) {
+        const sprite = this.byId.get(id);
+        if (!sprite) return -1;
+        const x = Math.min(sprite.width - 1, Math.max(0, Math.floor(u * sprite.width)));
+        const y = Math.min(sprite.height - 1, Math.max(0, Math.floor(v * sprite.height)));
+        return sprite.alpha[y * sprite.width + x] / 255;
+    }
+}
+
+const HexmergeView = {
+    canvas: null,
+    context: null,
+    sprites: new SpriteStore(),
+    texts: new Map(),
+    measure: null,
+    lineSkips: new Map(),
+    ready: false,
+    module: null,
+    onReady: [],
+
+    attach(canvas, module) {
+        this.canvas = canvas;
+        this.context = canvas.getContext('2d', { alpha: false });
+        this.measure = makeCanvas(1, 1).getContext('2d');
+        this.module = module;
+        this.resize();
+        window.addEventListener('resize', () => this.resize());
+    },
+
+    // The canvas has one pixel for each of the screen's, so the picture stays crisp on dense
+    // screens.
+    resize() {
+        const ratio = window.devicePixelRatio || 1;
+        const width = Math.max(1, Math.round(this.canvas.clientWidth * ratio));
+        const height = Math.max(1, Math.round(this.canvas.clientHeight * ratio));
+        if (this.canvas.width !== width || this.canvas.height !== height) {
+            this.canvas.width = width;
+            this.canvas.height = height;
+            if (this.module && this.module._hexmerge_canvas_resized) this.module._hexmerge_canvas_resized();
+        }
+    },
+
+    canvasWidth() { return this.canvas.width; },
+    canvasHeight() { return this.canvas.height; },
+
+    beginFrame(left, top, width, height) {
+        const context = this.context;
+        context.save();
+        context.globalAlpha = 1;
+        context.imageSmoothingEnabled = true;
+        context.imageSmoothingQuality = 'high';
+        this.design = [left, top, width, height];
+    },
+
+    fill(x, y, w, h, r, g, b, a) {
+        const context = this.context;
+        context.globalAlpha = 1;
+        context.fillStyle = cssColor(r, g, b, a);
+        context.fillRect(x, y, w, h);
+        // Everything after the design's backdrop is clipped to the design.
+        if (this.design && x === this.design[0] && y === this.design[1] && w === this.design[2] &&
+            h === this.design[3] && !this.clipped) {
+            context.beginPath();
+            context.rect(x, y, w, h);
+            context.clip();
+            this.clipped = true;
+        }
+    },
+
+    endFrame() {
+        this.context.restore();
+        this.clipped = false;
+    },
+
+    registerSprite(id, file) { this.sprites.register(id, file); },
+
+    sprite(id, grey, x, y, w, h, r, g, b, alpha) {
+        const picture = this.sprites.picture(id, grey, r, g, b);
+        if (!picture) return;
+        this.context.globalAlpha = Math.min(Math.max(alpha, 0), 1);
+        this.context.drawImage(picture, x, y, w, h);
+    },
+
+    spriteAlpha(id, u, v) { return this.sprites.alphaAt(id, u, v); },
+
+    font(pixelSize) { return `${pixelSize}px ${kFontFamily}`; },
+
+    measureText(text, pixelSize) {
+        this.measure.font = this.font(pixelSize);
+        return Math.round(this.measure.measureText(text).width);
+    },
+
+    metrics(pixelSize) {
+        let metrics = this.lineSkips.get(pixelSize);
+        if (!metrics) {
+            this.measure.font = this.font(pixelSize);
+            const m = this.measure.measureText('Hg国');
+            const ascent = m.fontBoundingBoxAscent ?? Math.ceil(pixelSize * 0.9);
+            const descent = m.fontBoundingBoxDescent ?? Math.ceil(pixelSize * 0.25);
+            metrics = { ascent: Math.ceil(ascent), skip: Math.ceil(ascent + descent) };
+            this.lineSkips.set(pixelSize, metrics);
+        }
+        return metrics;
+    },
+
+    lineSkip(pixelSize) { return this.metrics(pixelSize).skip; },
+
+    textBegin(id, width, height) {
+        const canvas = makeCanvas(width, height);
+        this.texts.set(id, { canvas, context: canvas.getContext('2d'), outlines: [], fills: [] });
+    },
+
+    // The outlines of every piece go below every fill, so no outline covers a neighbouring glyph;
+    // the pieces are kept until the text is drawn the first time.
+    textPiece(id, text, pixelSize, x, y, color, outlinePixels, outlineColor) {
+        const entry = this.texts.get(id);
+        const piece = { text, pixelSize, x, y, color, outlinePixels, outlineColor };
+        if (outlinePixels > 0) entry.outlines.push(piece);
+        entry.fills.push(piece);
+    },
+
+    composeText(entry) {
+        const context = entry.context;
+        context.textBaseline = 'alphabetic';
+        context.lineJoin = 'round';
+        for (const piece of entry.outlines) {
+            context.font = this.font(piece.pixelSize);
+            context.strokeStyle = cssColor(...piece.outlineColor);
+            context.lineWidth = 2 * piece.outlinePixels;
+            context.strokeText(piece.text, piece.x, piece.y + this.metrics(piece.pixelSize).ascent);
+        }
+        for (const piece of entry.fills) {
+            context.font = this.font(piece.pixelSize);
+            context.fillStyle = cssColor(...piece.color);
+            context.fillText(piece.text, piece.x, piece.y + this.metrics(piece.pixelSize).ascent);
+        }
+        entry.outlines = null;
+        entry.fills = null;
+    },
+
+    textDraw(id, x, y, w, h, alpha) {
+        const entry = this.texts.get(id);
+        if (!entry) return;
+        if (entry.fills) this.composeText(entry);
+        this.context.globalAlpha = Math.min(Math.max(alpha, 0), 1);
+        this.context.drawImage(entry.canvas, x, y, w, h);
+    },
+
+    textForget(id) { this.texts.delete(id); },
+
+    gameReady() {
+        this.ready = true;
+        for (const callback of this.onReady) callback();
+    },
+};
+
+// Music and sound effects. The browser keeps the audio context suspended until the player's
+// first tap or key; sounds started before that are heard from then on.
+const HexmergeAudio = {
+    context: null,
+    buffers: new Map(),
+    players: new Map(),
+    fs: null,
+
+    unlock() {
+        if (!this.context) {
+            const Context = window.AudioContext || window.webkitAudioContext;
+            if (!Context) return;
+            this.context = new Context();
+            for (const [player, state] of this.players) {
+                if (state.wanted) this.start(player, state);
+            }
+        }
+        if (this.context.state === 'suspended') this.context.resume();
+    },
+
+    buffer(file) {
+        let pending = this.buffers.get(file);
+        if (!pending) {
+            const bytes = this.fs.readFile(file);
+            pending = this.context.decodeAudioData(bytes.slice().buffer);
+            this.buffers.set(file, pending);
+        }
+        return pending;
+    },
+
+    play(player, file, loop) {
+        this.stop(player);
+        const state = { file, loop, wanted: true, source: null, running: true, startedAt: performance.now() };
+        this.players.set(player, state);
+        if (this.context) this.start(player, state);
+    },
+
+    start(player, state) {
+        this.buffer(state.file).then((buffer) => {
+            if (this.players.get(player) !== state || !state.wanted) return;
+            const source = this.context.createBufferSource();
+            source.buffer = buffer;
+            source.loop = state.loop;
+            source.connect(this.context.destination);
+            source.onended = () => {
+                if (this.players.get(player) === state && !state.loop) state.running = false;
+            };
+            source.start();
+            state.source = source;
+        }, () => { state.running = false; });
+    },
+
+    stop(player) {
+        const state = this.players.get(player);
+        if (!state) return;
+        state.wanted = false;
+        state.running = false;
+        if (state.source) {
+            try { state.source.stop(); } catch (error) { /* it had not started */ }
+        }
+        this.players.delete(player);
+    },
+
+    // A sound counts as playing from its start until its end; before the first tap, a sound that
+    // cannot be heard yet ends at once, as a muted one would, while music goes on waiting.
+    running(player) {
+        const state = this.players.get(player);
+        if (!state) return false;
+        if (!this.context && !state.loop) return false;
+        return state.running;
+    },
+};
+
+// The saved game: one value of local storage, replaced as a whole.
+const HexmergeStorage = {
+    read(key) {
+        try {
+            return window.localStorage.getItem(key);
+        } catch (error) {
+            return null;
+        }
+    },
+    // null when stored, else why not.
+    write(key, text) {
+        try {
+            window.localStorage.setItem(key, text);
+            return null;
+        } catch (error) {
+            return `${error.name}: ${error.message}`;
+        }
+    },
+};
+
+// The keys of the window game, as engine::view::Key numbers them.
+const kKeys = { ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Enter: 4, ' ': 5, Escape: 6, Tab: 7 };
+const kCharacterKey = 8;
+
+function keyOf(event) {
+    if (event.key in kKeys) return { key: kKeys[event.key], character: 0 };
+    const code = event.code || '';
+    let character = '';
+    if (/^Key[A-Z]$/.test(code)) character = code.slice(3).toLowerCase();
+    else if (/^(Digit|Numpad)[0-9]$/.test(code)) character = code.slice(-1);
+    return character ? { key: kCharacterKey, character: character.charCodeAt(0) } : null;
+}
+
+function connectInput(canvas, module) {
+    let pointer = null;  // the one pointer that is pressing; others are ignored
+    const toPixel = (event) => {
+        const box = canvas.getBoundingClientRect();
+        return [(event.clientX - box.left) * canvas.width / box.width,
+                (event.clientY - box.top) * canvas.height / box.height];
+    };
+    canvas.addEventListener('pointerdown', (event) => {
+        HexmergeAudio.unlock();
+        canvas.focus();
+        if (pointer !== null || event.button !== 0) return;
+        pointer = event.pointerId;
+        canvas.setPointerCapture(event.pointerId);
+        module._hexmerge_pointer(1, ...toPixel(event));
+        event.preventDefault();
+    });
+    const release = (event, tapped) => {
+        if (event.pointerId !== pointer) return;
+        pointer = null;
+        // A cancelled touch (the system took it) ends outside everything, so it taps nothing.
+        module._hexmerge_pointer(0, ...(tapped ? toPixel(event) : [-1, -1]));
+        event.preventDefault();
+    };
+    canvas.addEventListener('pointerup', (event) => release(event, true));
+    canvas.addEventListener('pointercancel', (event) => release(event, false));
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+    window.addEventListener('keydown', (event) => {
+        HexmergeAudio.unlock();
+        if (event.ctrlKey || event.altKey || event.metaKey) return;
+        const key = keyOf(event);
+        if (!key) return;
+        module._hexmerge_key(key.key, key.character, event.shiftKey ? 1 : 0, event.repeat ? 1 : 0);
+        event.preventDefault();
+    });
+}
+
+// The module: the resources arrive in one package, the sprites are decoded, then the game starts.
+var Module = {
+    canvas: document.getElementById('game'),
+    print: (text) => console.log(text),
+    printErr: (text) => (text.startsWith('[error]') ? console.error(text) : console.log(text)),
+    onRuntimeInitialized() {
+        const canvas = this.canvas;
+        HexmergeView.attach(canvas, Module);
+        HexmergeAudio.fs = Module.FS;
+        connectInput(canvas, Module);
+        HexmergeView.sprites.decodeAll(Module.FS, '/resources').then(() => {
+            Module.callMain([]);
+            canvas.focus();
+        });
+    },
+};
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+}
