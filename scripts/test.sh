@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
-#   HEXMERGE_BUILD_DIR  build tree (default build-test)
-#   HEXMERGE_CMAKE_ARGS extra options for cmake (e.g. -DHEXMERGE_SANITIZE=ON)
+# Installs what is missing, builds, and runs every test: the native suite, then the web build's
+# tests (the wasm driver against the native one, and the page in Debian's chromium).
+#   HEXMERGE_BUILD_DIR      build tree (default build-test)
+#   HEXMERGE_CMAKE_ARGS     extra options for cmake (e.g. -DHEXMERGE_SANITIZE=ON)
+#   HEXMERGE_WEB_TESTS      0: leave the web build and its tests out
+#   HEXMERGE_WEB_CMAKE_ARGS extra options for the web build's cmake
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,3 +12,10 @@ BUILD_DIR="${HEXMERGE_BUILD_DIR:-build-test}"
 # shellcheck disable=SC2086
 scripts/build.sh "$BUILD_DIR" ${HEXMERGE_CMAKE_ARGS:-}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+
+if [ "${HEXMERGE_WEB_TESTS:-1}" != "0" ]; then
+    WEB_BUILD_DIR="${HEXMERGE_WEB_BUILD_DIR:-build-web}"
+    HEXMERGE_WEB_BUILD_DIR="$WEB_BUILD_DIR" bash scripts/web.sh build
+    node tests/web/same-games.mjs "$BUILD_DIR/app/hexmerge-cli" "$WEB_BUILD_DIR/cli/hexmerge-cli.js"
+    node tests/web/browser.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
+fi

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardCell.h"
 #include "cli/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,6 @@
 #include "engine/web/BrowserStorage.h"
 #include "engine/web/WebAudio.h"
 #include "engine/web/WebFrontEnd.h"
-#include "board/BoardCell.h"
 #include "rules/RulesController.h"
 #include "shell/GameBoot.h"
 #include "shell/Locale.h"
@@ -46,8 +46,9 @@ std::string BrowserLanguage() {
 
 void RunFrame() {
     const double now = hm_now_seconds();
-    const float dt = s_lastFrame == 0 ? 1.0f / 60.0f
-                                      : std::min(static_cast<float>(now - s_lastFrame), kFrameTimeCap);
+    const float dt = s_lastFrame == 0
+                         ? 1.0f / 60.0f
+                         : std::min(static_cast<float>(now - s_lastFrame), kFrameTimeCap);
     s_lastFrame = now;
     engine::Engine::RunFrame(dt);
 }

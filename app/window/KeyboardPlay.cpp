@@ -262,8 +262,7 @@ void KeyboardPlay::PlaceRing() {
     if (!shown) {
         return;
     }
-    const engine::view::DesignRect rect =
-        engine::view::SceneView::RectOf(m_focus->gameObject());
+    const engine::view::DesignRect rect = engine::view::SceneView::RectOf(m_focus->gameObject());
     gameObject().SetWorldPosition({rect.centre.x / engine::kLayoutUnitsPerWorldUnit,
                                    rect.centre.y / engine::kLayoutUnitsPerWorldUnit, 0});
     const float w = rect.size.x + 2 * kRingMargin;

@@ -13,7 +13,6 @@ class Button;
 class GameObject;
 }  // namespace engine
 
-
 namespace hexmerge::app {
 
 // Playing without a pointer. A highlight (a ring drawn as a scene object over everything) sits

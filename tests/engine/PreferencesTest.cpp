@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/prefs/SlotPreferences.h"
 #include "support/LoggedErrors.h"
 
 namespace {
@@ -178,7 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
     Stores, PreferencesStoreTest,
     testing::Values(
         StoreKind{"Memory", [](const TempDir&) { return engine::MakeMemoryPreferences(); }},
-        StoreKind{"Sqlite", [](const TempDir& dir) { return OpenOrFail(dir / "prefs.sqlite3"); }}),
+        StoreKind{"Sqlite", [](const TempDir& dir) { return OpenOrFail(dir / "prefs.sqlite3"); }},
+        StoreKind{"Slot",
+                  [](const TempDir& dir) {
+                      std::string setAside;
+                      return engine::OpenSlotPreferences(engine::MakeFileSlot(dir / "prefs.txt"),
+                                                         &setAside);
+                  }}),
     [](const testing::TestParamInfo<StoreKind>& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------------------------

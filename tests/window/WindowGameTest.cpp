@@ -198,9 +198,9 @@ protected:
 TEST_F(WideWindowGameTest, AClickOutsideEveryButtonDoesNothing) {
     // Precondition: nothing at the design's bottom-left corner takes a tap.
     const engine::Vec2 emptyCorner{-535, -955};
-    ASSERT_EQ(engine::view::HitTest::TopmostAt(engine::view::SceneView::Collect(), emptyCorner,
-                                                 nullptr),
-              nullptr);
+    ASSERT_EQ(
+        engine::view::HitTest::TopmostAt(engine::view::SceneView::Collect(), emptyCorner, nullptr),
+        nullptr);
     const GameSnapshot before = State();
     const engine::Vec2 middleOfBoard = CentreOf(Cell(1).gameObject());
     ClickAtPointer(10, static_cast<int>(m_window->DesignToPointer(middleOfBoard).y));  // bar

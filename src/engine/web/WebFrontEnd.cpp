@@ -106,13 +106,12 @@ struct TextLook {
 
 std::string KeyOf(const Text& text, const TextLook& look) {
     char numbers[256];
-    std::snprintf(numbers, sizeof numbers,
-                  "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
-                  text.richText ? 1 : 0, look.pixelSize, look.wrapWidth,
-                  static_cast<int>(text.align), look.outline ? 1 : 0, look.outlinePixels,
-                  look.saturation, text.color.r, text.color.g, text.color.b, text.color.a,
-                  look.outlineColor.r, look.outlineColor.g, look.outlineColor.b,
-                  look.outlineColor.a);
+    std::snprintf(
+        numbers, sizeof numbers, "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
+        text.richText ? 1 : 0, look.pixelSize, look.wrapWidth, static_cast<int>(text.align),
+        look.outline ? 1 : 0, look.outlinePixels, look.saturation, text.color.r, text.color.g,
+        text.color.b, text.color.a, look.outlineColor.r, look.outlineColor.g, look.outlineColor.b,
+        look.outlineColor.a);
     return numbers + text.text;
 }
 
@@ -221,8 +220,7 @@ void WebFrontEnd::Draw() {
         return;
     }
     const view::Letterbox box = CurrentLetterbox();
-    hm_begin_frame(box.left, box.top, kLayoutWidth * box.scale,
-                   kLayoutHeight * box.scale);
+    hm_begin_frame(box.left, box.top, kLayoutWidth * box.scale, kLayoutHeight * box.scale);
     Fill({0, 0, static_cast<float>(box.windowWidth), static_cast<float>(box.windowHeight)}, kBars,
          1);
     Fill({box.left, box.top, kLayoutWidth * box.scale, kLayoutHeight * box.scale}, kBackdrop, 1);

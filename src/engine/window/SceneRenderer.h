@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/window/DamageTracker.h"
 #include "engine/view/Letterbox.h"
 #include "engine/view/SceneView.h"
+#include "engine/window/DamageTracker.h"
 
 struct SDL_FRect;
 struct SDL_Renderer;

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/window/DamageTracker.h"
-#include "engine/window/FrameClock.h"
-#include "engine/window/FrameImage.h"
 #include "engine/view/HitTest.h"
 #include "engine/view/KeyPress.h"
 #include "engine/view/Letterbox.h"
-#include "engine/window/SceneRenderer.h"
 #include "engine/view/TapSurface.h"
+#include "engine/window/DamageTracker.h"
+#include "engine/window/FrameClock.h"
+#include "engine/window/FrameImage.h"
+#include "engine/window/SceneRenderer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
