@@ -16,8 +16,12 @@ const kTypes = {
     '.svg': 'image/svg+xml',
 };
 
+// Answers a request whose copy is still current with 304 and no body, as static hosts do, so a
+// file the browser holds already (the service worker's install asks again for what the page
+// loaded) is not sent twice. `server.bodies` counts, per path, the responses that carried the file.
 export function serve(directory, port = 0) {
     const root = resolve(directory);
+    const bodies = new Map();
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         let file = normalize(join(root, path));
@@ -27,17 +31,26 @@ export function serve(directory, port = 0) {
         }
         try {
             if (statSync(file).isDirectory()) file = join(file, 'index.html');
-            const size = statSync(file).size;
+            const { size, mtime } = statSync(file);
+            const modified = new Date(Math.floor(mtime.getTime() / 1000) * 1000);
+            const since = Date.parse(request.headers['if-modified-since'] || '');
+            const headers = { 'Last-Modified': modified.toUTCString(), 'Cache-Control': 'no-cache' };
+            if (!Number.isNaN(since) && since >= modified.getTime()) {
+                response.writeHead(304, headers).end();
+                return;
+            }
+            bodies.set(path, (bodies.get(path) || 0) + 1);
             response.writeHead(200, {
+                ...headers,
                 'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
                 'Content-Length': size,
-                'Cache-Control': 'no-cache',
             });
             createReadStream(file).pipe(response);
         } catch {
             response.writeHead(404).end();
         }
     });
+    server.bodies = bodies;
     return new Promise((done) => server.listen(port, '127.0.0.1', () => done(server)));
 }
 
