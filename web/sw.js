@@ -1,6 +1,6 @@
 // Keeps the page, the module and the resources, so that after one visit the game starts with no
-// network. Each build names its own cache (the build stamps VERSION), and a new build replaces
-// the old cache as a whole, so a page never mixes the files of two builds.
+// network. Each build names its own cache (the build puts a digest of its files in VERSION), and
+// a new build replaces the old cache as a whole, so a page never mixes the files of two builds.
 const VERSION = 'dev';
 const CACHE = `hexmerge-${VERSION}`;
 const FILES = [

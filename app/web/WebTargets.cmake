@@ -28,4 +28,6 @@ add_custom_command(TARGET hexmerge POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_PAGE_FILES} ${HEXMERGE_SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png
             ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge.svg ${HEXMERGE_SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -DSITE=${HEXMERGE_SITE_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/StampServiceWorker.cmake
     VERBATIM)

@@ -1,8 +1,8 @@
 // The web build in a real browser (Debian's chromium, driven by puppeteer-core):
 //   node tests/web/browser.mjs SITE_DIR ARTEFACT_DIR
 // The page loads with no console error; a click on a cell's place on the screen puts a piece
-// there (the pixels there change); a reload resumes the same board; a screenshot of the running
-// game is kept in ARTEFACT_DIR.
+// there (the pixels there change); a reload resumes the same board, and so does one with no
+// network; a screenshot of the running game is kept in ARTEFACT_DIR.
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -118,6 +118,15 @@ try {
     check('a reload resumes the same board', board(resumed) === board(after) &&
           resumed.newPiece === after.newPiece && resumed.score === after.score);
     check('no console error after playing and reloading', problems.length === 0, problems.join(' | '));
+
+    // After one visit the service worker has everything: the game starts with no network.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await waitForRest(page);
+    const offline = await dump(page);
+    check('with no network the page starts the same game', board(offline) === board(after));
+    await page.setOfflineMode(false);
 } finally {
     await browser.close();
     server.close();
