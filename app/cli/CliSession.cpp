@@ -44,6 +44,11 @@ bool ParseLong(const std::string& text, long* value) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+std::size_t CellCount() {
+    const Startup* main = Startup::Instance;
+    return main != nullptr && main->m_rules != nullptr ? main->m_rules->m_cells.size() : 0;
+}
+
 std::unique_ptr<engine::PreferencesStore> OpenStore(const std::string& prefs, std::string* error) {
     if (prefs == ":memory:") {
         return engine::MakeMemoryPreferences();
@@ -146,19 +151,15 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
     if (command == "tap") {
         long tag = 0;
         const std::string& text = argument();
-        const Startup* main = Startup::Instance;
-        const auto& cells = main->m_rules->m_cells;
-        if (!ParseLong(text, &tag) || tag < 1 || tag > static_cast<long>(cells.size())) {
+        if (!ParseLong(text, &tag) || tag < 1 || tag > static_cast<long>(CellCount())) {
             throw LineError{"unknown cell " + text + " (cells are 1 to 37)"};
         }
-        auto* button = cells[tag - 1]->gameObject().GetComponent<engine::Button>();
-        if (button == nullptr || !button->Tap()) {
+        if (!TapCell(static_cast<int>(tag))) {
             throw LineError{"cell " + text + " is not shown"};
         }
     } else if (command == "press") {
         const std::string& name = argument();
-        engine::Button* button = FindControl(name);
-        if (button == nullptr || !button->Tap()) {
+        if (!Press(name)) {
             throw LineError{"no control named " + name + " is shown"};
         }
     } else if (command == "frames") {
@@ -218,13 +219,34 @@ bool CliSession::IsSettled() const {
     return inputOpen && engine::RoutineScheduler::BusyCount() == 0;
 }
 
-void CliSession::Settle() {
+bool CliSession::TapCell(int tag) {
+    if (tag < 1 || static_cast<std::size_t>(tag) > CellCount()) {
+        return false;
+    }
+    const auto& cells = Startup::Instance->m_rules->m_cells;
+    auto* button = cells[static_cast<std::size_t>(tag - 1)]->gameObject().GetComponent<engine::Button>();
+    return button != nullptr && button->Tap();
+}
+
+bool CliSession::Press(const std::string& name) {
+    engine::Button* button = FindControl(name);
+    return button != nullptr && button->Tap();
+}
+
+bool CliSession::TrySettle() {
     for (long frame = 0; !IsSettled(); ++frame) {
         if (frame >= kSettleFrameLimit) {
-            throw LineError{"the game did not settle within " + std::to_string(kSettleFrameLimit) +
-                            " frames"};
+            return false;
         }
         RunFrames(1);
+    }
+    return true;
+}
+
+void CliSession::Settle() {
+    if (!TrySettle()) {
+        throw LineError{"the game did not settle within " + std::to_string(kSettleFrameLimit) +
+                        " frames"};
     }
 }
 

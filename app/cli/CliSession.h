@@ -22,16 +22,28 @@ public:
     // `interactive`: prompt for each command and show the board after it.
     int Run(std::istream& in, std::ostream& out, std::ostream& err, bool interactive);
 
+    // The same session driven from code, as a player's program would: boots the game (false
+    // with the reason on `err` when it cannot start), then taps and presses exactly as the
+    // commands "tap" and "press" do.
+    bool Start(std::ostream& err);
+    // A tap on board cell `tag` through its button; false when there is no such cell or the
+    // cell is not shown.
+    bool TapCell(int tag);
+    // A tap on the screen control of that press name; false when none is shown.
+    bool Press(const std::string& name);
+    void RunFrames(long count);
+    // Runs frames until input is accepted and no animation runs; false when that has not
+    // happened within the settle limit.
+    bool TrySettle();
+    bool IsSettled() const;
+
 private:
     struct LineError {
         std::string reason;
     };
 
-    bool Start(std::ostream& err);
     bool Execute(const std::string& line, std::ostream& out);  // false on quit
-    void RunFrames(long count);
     void Settle();
-    bool IsSettled() const;
 
     CliOptions m_options;
     std::vector<LogLine> m_log;

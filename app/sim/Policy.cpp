@@ -1,0 +1,213 @@
+// The habits every policy shares: dialogs, the guide and the full board.
+#include "Policy.h"
+
+#include <algorithm>
+
+#include "GreedyPolicy.h"
+#include "LookaheadPolicy.h"
+#include "RandomPolicy.h"
+
+namespace hexmerge::sim {
+namespace {
+
+// Text ids of the messages a player answers.
+constexpr int kNoStepsText = 1;
+constexpr int kRescueOfferText = 2;
+constexpr int kRefillLeftText = 6;
+constexpr int kRefillOfferText = 112;
+
+// Items that free a cell of a full board: from the bar the bomb and the refresh, in hand the
+// axe and the shovel.
+constexpr int kBomb = 607;
+constexpr int kRefresh = 608;
+constexpr int kAxe = 601;
+constexpr int kShovel = 603;
+
+bool IsLifeline(int piece) {
+    return piece == kAxe || piece == kShovel;
+}
+
+bool ContentIs(const cli::OpenMessage& message, int textId) {
+    return message.content == cli::TextOf(textId);
+}
+
+Move PressFirstShown(const cli::OpenMessage& message, std::initializer_list<const char*> order) {
+    for (const char* name : order) {
+        if (std::find(message.controls.begin(), message.controls.end(), name) !=
+            message.controls.end()) {
+            return {{name}, 0};
+        }
+    }
+    return {};
+}
+
+// Cells an axe or a shovel can take a piece from: ordinary pieces, not creatures, not rewards.
+std::vector<int> LiftableCells(const BoardModel& board) {
+    std::vector<int> cells;
+    for (int tag = 1; tag <= 37; ++tag) {
+        const auto facts = cli::LookUpPiece(board.PieceAt(tag));
+        if (facts && facts->kind != PieceType::Animal && facts->kind != PieceType::Bird &&
+            !facts->collectable && facts->skillId == 0) {
+            cells.push_back(tag);
+        }
+    }
+    return cells;
+}
+
+std::vector<int> CollectableCells(const BoardModel& board) {
+    std::vector<int> cells;
+    for (int tag = 1; tag <= 37; ++tag) {
+        const auto facts = cli::LookUpPiece(board.PieceAt(tag));
+        if (facts && facts->collectable) {
+            cells.push_back(tag);
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+int Policy::AnyOf(const std::vector<int>& tags, std::mt19937& rng) {
+    if (tags.empty()) {
+        return 0;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, tags.size() - 1);
+    return tags[pick(rng)];
+}
+
+std::vector<int> Policy::TargetsFor(int item, const BoardModel& board) {
+    if (IsLifeline(item)) {
+        return LiftableCells(board);
+    }
+    std::vector<int> occupied;
+    for (int tag = 1; tag <= 37; ++tag) {
+        if (board.PieceAt(tag) != 0) {
+            occupied.push_back(tag);
+        }
+    }
+    return occupied.empty() ? board.EmptyCells() : occupied;
+}
+
+Move Policy::Next(const cli::PlayerView& view, int refusedMoves, std::mt19937& rng) {
+    if (view.message) {
+        return AnswerMessage(view);
+    }
+    if (view.PanelShown("guide")) {
+        return {{view.ControlShown("guide-close") ? "guide-close" : "guide-next"}, 0};
+    }
+    if (view.PanelShown("menu")) {
+        return {{"return"}, 0};
+    }
+    const BoardModel board(view);
+    if (refusedMoves >= 2) {
+        // The rules turned the last moves down (an item that cannot act here): swap pieces or
+        // try another cell, as a player would.
+        return refusedMoves % 2 == 0 ? Move{{"save"}, 0} : Move{{}, AnyOf(board.EmptyCells(), rng)};
+    }
+    if (board.EmptyCells().empty()) {
+        return PlayFullBoard(view, board, rng);
+    }
+    if (view.ready != 0) {
+        return {{}, ChooseCellFor(view.ready, board, rng)};
+    }
+    if (view.chosen != 0) {
+        return {{}, ChooseItemTarget(view.chosen, board, rng)};
+    }
+    return ChoosePlay(view, board, rng);
+}
+
+Move Policy::AnswerMessage(const cli::PlayerView& view) {
+    const cli::OpenMessage& message = *view.message;
+    if (ContentIs(message, kRefillLeftText)) {
+        m_refillWanted = true;
+        return PressFirstShown(message, {"yes", "ok", "no"});
+    }
+    if (ContentIs(message, kNoStepsText) || ContentIs(message, kRescueOfferText) ||
+        ContentIs(message, kRefillOfferText)) {
+        return PressFirstShown(message, {"yes", "ok", "no"});
+    }
+    // Notices: a reward on the board, items left on the bar, the end of the game.
+    return PressFirstShown(message, {"ok", "yes", "no"});
+}
+
+Move Policy::PlayFullBoard(const cli::PlayerView& view, const BoardModel& board,
+                           std::mt19937& rng) {
+    const std::vector<int> collectable = CollectableCells(board);
+    if (!collectable.empty() && view.chosen == 0) {
+        return {{}, AnyOf(collectable, rng)};
+    }
+    if (Move move = UseBarItem(view, board, rng); move.tap != 0) {
+        return move;
+    }
+    if (Move move = UseLifelineInHand(view, board, rng); move.tap != 0) {
+        return move;
+    }
+    if (Move move = AskForRefill(view); !move.presses.empty()) {
+        return move;
+    }
+    // Nothing left to try: a tap lets the rules say so.
+    return {{}, 1};
+}
+
+Move Policy::UseBarItem(const cli::PlayerView& view, const BoardModel& board,
+                        std::mt19937& rng) {
+    for (const cli::BarIcon& icon : view.bar) {
+        if ((icon.item == kBomb || icon.item == kRefresh) && icon.count > 0) {
+            Move move;
+            if (view.chosen != icon.item) {
+                move.presses.push_back(icon.control);
+            }
+            move.tap = ChooseItemTarget(icon.item, board, rng);
+            return move;
+        }
+    }
+    return {};
+}
+
+Move Policy::UseLifelineInHand(const cli::PlayerView& view, const BoardModel& board,
+                               std::mt19937& rng) {
+    const bool inHand = IsLifeline(view.current);
+    if (!inHand && !IsLifeline(view.stored)) {
+        return {};
+    }
+    Move move;
+    if (!inHand) {
+        move.presses.push_back("save");
+    }
+    move.tap = ChooseItemTarget(inHand ? view.current : view.stored, board, rng);
+    return move;
+}
+
+Move Policy::AskForRefill(const cli::PlayerView& view) {
+    if (!m_refillWanted) {
+        return {};
+    }
+    for (const cli::BarIcon& icon : view.bar) {
+        if ((icon.item == kBomb || icon.item == kRefresh) && icon.count == 0 &&
+            m_refillsAsked.insert(icon.item).second) {
+            return {{icon.control}, 0};
+        }
+    }
+    m_refillWanted = false;
+    return {};
+}
+
+std::unique_ptr<Policy> MakePolicy(const std::string& name) {
+    if (name == "random") {
+        return std::make_unique<RandomPolicy>();
+    }
+    if (name == "greedy") {
+        return std::make_unique<GreedyPolicy>();
+    }
+    if (name == "lookahead") {
+        return std::make_unique<LookaheadPolicy>();
+    }
+    return nullptr;
+}
+
+const std::vector<std::string>& PolicyNames() {
+    static const std::vector<std::string> names{"random", "greedy", "lookahead"};
+    return names;
+}
+
+}  // namespace hexmerge::sim

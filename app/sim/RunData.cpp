@@ -1,0 +1,187 @@
+// Measures, draw shares and the files of a run folder.
+#include "RunData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "cli/Bootstrap.h"
+
+namespace hexmerge::sim {
+namespace {
+
+constexpr std::uint64_t kSummarySeed = 20240101;
+
+template <typename Field>
+Measure MeasureOf(const std::vector<GameRecord>& games, std::string key, std::string label,
+                  Field field) {
+    Measure measure{std::move(key), std::move(label), {}};
+    for (const GameRecord& game : games) {
+        measure.values.push_back(static_cast<double>(field(game)));
+    }
+    return measure;
+}
+
+int CountOf(const std::map<int, int>& map, int id) {
+    auto it = map.find(id);
+    return it != map.end() ? it->second : 0;
+}
+
+nlohmann::json EstimateJson(const cli::Estimate& estimate) {
+    return {{"value", estimate.value}, {"low", estimate.low}, {"high", estimate.high}};
+}
+
+}  // namespace
+
+std::vector<Measure> MeasuresOf(const std::vector<GameRecord>& games,
+                                const std::vector<GameRecord>& other) {
+    std::set<std::string> kinds;
+    std::set<int> used;
+    std::set<int> gained;
+    for (const auto* set : {&games, &other}) {
+        for (const GameRecord& game : *set) {
+            for (const auto& [kind, level] : game.highestLevel) {
+                kinds.insert(kind);
+            }
+            for (const auto& [id, count] : game.itemsUsed) {
+                used.insert(id);
+            }
+            for (const auto& [id, count] : game.itemsGained) {
+                gained.insert(id);
+            }
+        }
+    }
+    std::vector<Measure> measures;
+    measures.push_back(MeasureOf(games, "score", "Score", [](auto& g) { return g.score; }));
+    measures.push_back(
+        MeasureOf(games, "turns", "Game length in turns", [](auto& g) { return g.turns; }));
+    for (const std::string& kind : kinds) {
+        measures.push_back(MeasureOf(games, "highest_" + kind, "Highest " + kind + " level",
+                                     [&kind](auto& g) {
+                                         auto it = g.highestLevel.find(kind);
+                                         return it != g.highestLevel.end() ? it->second : 0;
+                                     }));
+    }
+    measures.push_back(MeasureOf(games, "rescue_used", "Share of games that used the rescue",
+                                 [](auto& g) { return g.rescueUsed ? 1 : 0; }));
+    measures.push_back(MeasureOf(games, "items_used", "Items used in a game", [](auto& g) {
+        int total = 0;
+        for (const auto& [id, count] : g.itemsUsed) {
+            total += count;
+        }
+        return total;
+    }));
+    for (int id : used) {
+        measures.push_back(MeasureOf(games, "used_" + std::to_string(id),
+                                     "Item " + std::to_string(id) + " used",
+                                     [id](auto& g) { return CountOf(g.itemsUsed, id); }));
+    }
+    for (int id : gained) {
+        measures.push_back(MeasureOf(games, "gained_" + std::to_string(id),
+                                     "Item " + std::to_string(id) + " gained on the bar",
+                                     [id](auto& g) { return CountOf(g.itemsGained, id); }));
+    }
+    measures.push_back(MeasureOf(games, "drops_collected", "Rewards collected",
+                                 [](auto& g) { return g.dropsCollected; }));
+    measures.push_back(
+        MeasureOf(games, "steps", "Steps used", [](auto& g) { return g.stepsUsed; }));
+    measures.push_back(
+        MeasureOf(games, "tier", "Weight tier reached", [](auto& g) { return g.tier; }));
+    return measures;
+}
+
+nlohmann::json DrawSharesOf(const std::vector<GameRecord>& games) {
+    std::map<int, std::map<int, int>> counts;  // window start -> piece -> draws
+    std::map<int, int> totals;
+    for (const GameRecord& game : games) {
+        for (std::size_t turn = 0; turn < game.draws.size(); ++turn) {
+            const int window = static_cast<int>(turn) / kDrawWindow * kDrawWindow + 1;
+            ++counts[window][game.draws[turn]];
+            ++totals[window];
+        }
+    }
+    nlohmann::json shares = nlohmann::json::array();
+    for (const auto& [window, pieces] : counts) {
+        for (const auto& [piece, count] : pieces) {
+            shares.push_back({{"turn", window},
+                              {"piece", piece},
+                              {"share", static_cast<double>(count) / totals[window]}});
+        }
+    }
+    return shares;
+}
+
+nlohmann::json SummaryOf(const RunData& run) {
+    nlohmann::json summary = run.settings;
+    summary["games"] = run.games.size();
+    nlohmann::json measures = nlohmann::json::object();
+    std::uint64_t seed = kSummarySeed;
+    for (const Measure& measure : MeasuresOf(run.games)) {
+        const cli::Distribution d = cli::Describe(measure.values, seed++);
+        measures[measure.key] = {{"label", measure.label},
+                                 {"mean", EstimateJson(d.mean)},
+                                 {"median", EstimateJson(d.median)},
+                                 {"p5", EstimateJson(d.p5)},
+                                 {"p25", EstimateJson(d.p25)},
+                                 {"p75", EstimateJson(d.p75)},
+                                 {"p95", EstimateJson(d.p95)}};
+    }
+    summary["measures"] = measures;
+    nlohmann::json reasons = nlohmann::json::object();
+    for (const GameRecord& game : run.games) {
+        reasons[game.endReason] = reasons.value(game.endReason, 0) + 1;
+    }
+    summary["end_reasons"] = reasons;
+    summary["draw_shares"] = run.drawShares;
+    nlohmann::json names = nlohmann::json::object();
+    for (const auto& [id, name] : run.pieceNames) {
+        names[std::to_string(id)] = name;
+    }
+    summary["piece_names"] = names;
+    return summary;
+}
+
+bool WriteRunFolder(const std::string& folder, const RunData& run, std::string* error) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) {
+        *error = "cannot make " + folder + ": " + code.message();
+        return false;
+    }
+    WriteGamesCsv(folder + "/games.csv", run.games);
+    std::ofstream out(folder + "/summary.json");
+    out << SummaryOf(run).dump(2) << '\n';
+    if (!out) {
+        *error = "cannot write " + folder + "/summary.json";
+        return false;
+    }
+    return true;
+}
+
+bool ReadRunFolder(const std::string& folder, RunData* run, std::string* error) {
+    run->games = ReadGamesCsv(folder + "/games.csv", error);
+    if (!error->empty()) {
+        return false;
+    }
+    std::ifstream in(folder + "/summary.json");
+    const nlohmann::json summary = nlohmann::json::parse(in, nullptr, false);
+    if (summary.is_discarded() || !summary.is_object()) {
+        *error = "cannot read " + folder + "/summary.json";
+        return false;
+    }
+    run->drawShares = summary.value("draw_shares", nlohmann::json::array());
+    for (const char* key : {"resources", "policy", "seed", "max_turns"}) {
+        if (summary.contains(key)) {
+            run->settings[key] = summary[key];
+        }
+    }
+    if (summary.contains("piece_names")) {
+        const nlohmann::json& names = summary["piece_names"];
+        for (auto it = names.begin(); it != names.end(); ++it) {
+            run->pieceNames[std::stoi(it.key())] = it.value().get<std::string>();
+        }
+    }
+    return true;
+}
+
+}  // namespace hexmerge::sim
