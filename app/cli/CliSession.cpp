@@ -224,7 +224,8 @@ bool CliSession::TapCell(int tag) {
         return false;
     }
     const auto& cells = Startup::Instance->m_rules->m_cells;
-    auto* button = cells[static_cast<std::size_t>(tag - 1)]->gameObject().GetComponent<engine::Button>();
+    auto* button =
+        cells[static_cast<std::size_t>(tag - 1)]->gameObject().GetComponent<engine::Button>();
     return button != nullptr && button->Tap();
 }
 

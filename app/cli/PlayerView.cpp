@@ -19,10 +19,9 @@ namespace {
 
 // Every press name of the driver's contract.
 constexpr const char* kPressNames[] = {
-    "new",   "save",    "lib0",     "lib1",       "lib2",      "lib3",       "menu",
-    "yes",   "no",      "ok",       "restart",    "close",     "music",      "sound",
-    "guide", "newgame", "return",   "statistics", "weight",    "guide-next", "guide-back",
-    "guide-close"};
+    "new",    "save",       "lib0",    "lib1",       "lib2",       "lib3",       "menu",  "yes",
+    "no",     "ok",         "restart", "close",      "music",      "sound",      "guide", "newgame",
+    "return", "statistics", "weight",  "guide-next", "guide-back", "guide-close"};
 
 std::vector<std::string> ShownControls() {
     std::vector<std::string> shown;
@@ -74,8 +73,8 @@ bool PlayerView::PanelShown(const std::string& name) const {
 }
 
 int PlayerView::EmptyCellCount() const {
-    return static_cast<int>(
-        std::count_if(cells.begin(), cells.end(), [](const CellView& cell) { return cell.piece == 0; }));
+    return static_cast<int>(std::count_if(cells.begin(), cells.end(),
+                                          [](const CellView& cell) { return cell.piece == 0; }));
 }
 
 PlayerView ReadPlayerView() {

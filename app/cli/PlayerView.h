@@ -25,8 +25,8 @@ struct PieceFacts {
 
 struct CellView {
     int tag = 0;
-    int piece = 0;                     // 0: empty
-    std::array<int, 6> neighbors{};    // the tags of the touching cells, 0 past the edge
+    int piece = 0;                   // 0: empty
+    std::array<int, 6> neighbors{};  // the tags of the touching cells, 0 past the edge
 };
 
 // One icon of the item bar: its press name (lib0 to lib3), its item and the count shown.

@@ -133,8 +133,8 @@ bool RunInWorkers(int count, int jobs, const WorkerTask& task, const WorkerProgr
         allExited = allExited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     if (done != count || !allExited) {
-        *error = "a worker stopped after " + std::to_string(done) + " of " +
-                 std::to_string(count) + " tasks were done";
+        *error = "a worker stopped after " + std::to_string(done) + " of " + std::to_string(count) +
+                 " tasks were done";
         return false;
     }
     return true;

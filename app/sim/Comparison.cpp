@@ -38,8 +38,9 @@ std::string VerdictLine(const std::string& label, double meanA, double meanB,
     if (difference.mean.value == 0 && difference.mean.low == 0 && difference.mean.high == 0) {
         return label + ": no difference (mean " + Format("%.2f", meanA) + " in both)";
     }
-    return label + ": " + Format("mean %.2f -> %.2f, %+.2f (95 %% interval %+.2f", meanA, meanB,
-                                 difference.mean.value, difference.mean.low) +
+    return label + ": " +
+           Format("mean %.2f -> %.2f, %+.2f (95 %% interval %+.2f", meanA, meanB,
+                  difference.mean.value, difference.mean.low) +
            Format(" to %+.2f): ", difference.mean.high) +
            (difference.BeyondNoise() ? "larger than the noise" : "within the noise");
 }

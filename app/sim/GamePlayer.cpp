@@ -5,8 +5,8 @@
 
 #include "cli/CliSession.h"
 #include "engine/core/Log.h"
-#include "state/PieceWeights.h"
 #include "state/GameState.h"
+#include "state/PieceWeights.h"
 #include "state/PlayStatistics.h"
 
 namespace hexmerge::sim {
@@ -19,11 +19,12 @@ constexpr double kWallClock = 1'800'000'000.0;
 // Moves in a row that change nothing a player sees before the game counts as stuck.
 constexpr int kRefusalLimit = 12;
 
-// What a player can see change after a move.
+// What a player can see change after a move. The turn counter is left out: an item drawn as
+// the current piece that fails on its cell still closes the turn, and changes nothing else.
 std::string Fingerprint(const cli::PlayerView& view) {
     std::ostringstream out;
-    out << view.turn << ':' << view.current << ':' << view.stored << ':' << view.ready << ':'
-        << view.chosen << ':' << view.score << ':';
+    out << view.current << ':' << view.stored << ':' << view.ready << ':' << view.chosen << ':'
+        << view.score << ':';
     for (const cli::CellView& cell : view.cells) {
         out << cell.piece << ',';
     }
@@ -60,8 +61,8 @@ void NoteHighest(int piece, GameRecord* record) {
 }
 
 // Counts what the move did to the bar and the pieces in hand.
-void NoteMoveEffects(const cli::PlayerView& before, const Move& move,
-                     const cli::PlayerView& after, GameRecord* record) {
+void NoteMoveEffects(const cli::PlayerView& before, const Move& move, const cli::PlayerView& after,
+                     GameRecord* record) {
     for (std::size_t i = 0; i < before.bar.size() && i < after.bar.size(); ++i) {
         const int change = after.bar[i].count - before.bar[i].count;
         if (change < 0) {
@@ -84,15 +85,18 @@ void NoteMoveEffects(const cli::PlayerView& before, const Move& move,
     }
 }
 
+// Presses, then taps; false when the screen turned one down (and the rest is not tried).
 bool Perform(cli::CliSession& session, const Move& move) {
     for (const std::string& name : move.presses) {
-        if (!session.Press(name) || !session.TrySettle()) {
+        if (!session.Press(name)) {
             return false;
         }
+        session.TrySettle();
     }
-    if (move.tap != 0 && (!session.TapCell(move.tap) || !session.TrySettle())) {
+    if (move.tap != 0 && !session.TapCell(move.tap)) {
         return false;
     }
+    session.TrySettle();
     return true;
 }
 
@@ -164,8 +168,11 @@ bool PlayGame(const GameSetup& setup, std::uint32_t seed, GameRecord* record, st
         if (watcher) {
             watcher(view, move);
         }
-        if (!Perform(session, move) && !session.TrySettle()) {
-            break;
+        if (!Perform(session, move)) {
+            ++record->refusedByScreen;
+        }
+        if (!session.IsSettled()) {
+            break;  // a chain that never ends: the game stands still
         }
         cli::PlayerView after = cli::ReadPlayerView();
         refused = Fingerprint(after) == Fingerprint(view) ? refused + 1 : 0;

@@ -143,8 +143,8 @@ std::vector<GameRecord> ReadGamesCsv(const std::string& path, std::string* error
     while (std::getline(in, line)) {
         const std::vector<std::string> fields = SplitCsvLine(line);
         if (fields.size() != header.size()) {
-            *error = path + ": a row has " + std::to_string(fields.size()) + " fields, the header " +
-                     std::to_string(header.size());
+            *error = path + ": a row has " + std::to_string(fields.size()) +
+                     " fields, the header " + std::to_string(header.size());
             return {};
         }
         GameRecord game;

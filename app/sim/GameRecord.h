@@ -23,6 +23,9 @@ struct GameRecord {
     int stepsUsed = 0;
     int tier = 0;            // the weight tier in force at the end, 1 for the first
     std::vector<int> draws;  // the current piece at the start of each turn
+    // Presses and taps the screen turned down because the control or cell was not shown; a
+    // policy that plays only what a player sees makes none. Not written to games.csv.
+    int refusedByScreen = 0;
 
     nlohmann::json ToJson() const;
     static GameRecord FromJson(const nlohmann::json& json);

@@ -4,8 +4,8 @@
 namespace hexmerge::sim {
 namespace {
 
-constexpr double kGroupWorth = 4.0;     // a larger group of equal pieces is a merge on its way
-constexpr double kEnclosureWorth = 6.0; // a creature with fewer free neighbours is shut in sooner
+constexpr double kGroupWorth = 4.0;      // a larger group of equal pieces is a merge on its way
+constexpr double kEnclosureWorth = 6.0;  // a creature with fewer free neighbours is shut in sooner
 constexpr int kAxe = 601;
 constexpr int kShovel = 603;
 

@@ -149,8 +149,7 @@ Move Policy::PlayFullBoard(const cli::PlayerView& view, const BoardModel& board,
     return {{}, 1};
 }
 
-Move Policy::UseBarItem(const cli::PlayerView& view, const BoardModel& board,
-                        std::mt19937& rng) {
+Move Policy::UseBarItem(const cli::PlayerView& view, const BoardModel& board, std::mt19937& rng) {
     for (const cli::BarIcon& icon : view.bar) {
         if ((icon.item == kBomb || icon.item == kRefresh) && icon.count > 0) {
             Move move;

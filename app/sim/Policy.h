@@ -45,8 +45,7 @@ private:
     Move AnswerMessage(const cli::PlayerView& view);
     Move PlayFullBoard(const cli::PlayerView& view, const BoardModel& board, std::mt19937& rng);
     Move UseBarItem(const cli::PlayerView& view, const BoardModel& board, std::mt19937& rng);
-    Move UseLifelineInHand(const cli::PlayerView& view, const BoardModel& board,
-                           std::mt19937& rng);
+    Move UseLifelineInHand(const cli::PlayerView& view, const BoardModel& board, std::mt19937& rng);
     Move AskForRefill(const cli::PlayerView& view);
 
     bool m_refillWanted = false;

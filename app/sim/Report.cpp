@@ -178,82 +178,81 @@ json Spec(const std::string& title, const std::string& description, json data, j
 
 json Plots(const std::vector<RunData>& runs) {
     json plots = json::array();
-    plots.push_back(Spec(
-        "Score", "How many games ended with each score", ScoreRows(runs),
-        {{"mark", "bar"},
-         {"width", 360},
-         {"encoding",
-          {{"x", {{"field", "score"}, {"bin", {{"maxbins", 40}}}, {"title", "Final score"}}},
-           {"y", {{"aggregate", "count"}, {"title", "Games"}}},
-           {"color", SetColor()},
-           {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
-    plots.push_back(Spec(
-        "Game length", "Share of games still going after each turn (a survival curve)",
-        SurvivalRows(runs),
-        {{"mark", {{"type", "line"}, {"interpolate", "step-after"}}},
-         {"width", 560},
-         {"encoding",
-          {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
-           {"y",
-            {{"field", "share"},
-             {"type", "quantitative"},
-             {"title", "Games still going"},
-             {"axis", {{"format", "%"}}}}},
-           {"color", SetColor()}}}}));
-    plots.push_back(Spec(
-        "Highest piece reached", "Share of games whose highest piece of a kind had each level",
-        HighestRows(runs),
-        {{"mark", "bar"},
-         {"width", 220},
-         {"encoding",
-          {{"x", {{"field", "level"}, {"type", "ordinal"}, {"title", "Highest level"}}},
-           {"xOffset", {{"field", "set"}}},
-           {"y",
-            {{"field", "share"},
-             {"type", "quantitative"},
-             {"title", "Share of games"},
-             {"axis", {{"format", "%"}}}}},
-           {"color", SetColor()},
-           {"column", {{"field", "kind"}, {"title", "Kind of piece"}}}}}}));
-    plots.push_back(Spec(
-        "Pieces drawn over the game",
-        "Share of each piece among the current pieces, in windows of " +
-            std::to_string(kDrawWindow) + " turns",
-        DrawRows(runs),
-        {{"mark", "area"},
-         {"width", 360},
-         {"encoding",
-          {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
-           {"y",
-            {{"field", "share"},
-             {"type", "quantitative"},
-             {"stack", "normalize"},
-             {"title", "Share of draws"},
-             {"axis", {{"format", "%"}}}}},
-           {"color", {{"field", "piece"}, {"type", "nominal"}, {"title", "Piece"}}},
-           {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
-    plots.push_back(Spec(
-        "Items used", "How often a game uses each item, on average", ItemRows(runs),
-        {{"mark", "bar"},
-         {"width", 420},
-         {"encoding",
-          {{"x", {{"field", "item"}, {"type", "nominal"}, {"title", "Item"}}},
-           {"xOffset", {{"field", "set"}}},
-           {"y", {{"field", "perGame"}, {"type", "quantitative"}, {"title", "Uses per game"}}},
-           {"color", SetColor()}}}}));
-    plots.push_back(Spec(
-        "Why games ended", "Share of games by the way they ended", EndRows(runs),
-        {{"mark", "bar"},
-         {"width", 300},
-         {"encoding",
-          {{"x", {{"field", "reason"}, {"type", "nominal"}, {"title", "End"}}},
-           {"xOffset", {{"field", "set"}}},
-           {"y",
-            {{"field", "share"},
-             {"type", "quantitative"},
-             {"title", "Share of games"},
-             {"axis", {{"format", "%"}}}}},
-           {"color", SetColor()}}}}));
+    plots.push_back(
+        Spec("Score", "How many games ended with each score", ScoreRows(runs),
+             {{"mark", "bar"},
+              {"width", 360},
+              {"encoding",
+               {{"x", {{"field", "score"}, {"bin", {{"maxbins", 40}}}, {"title", "Final score"}}},
+                {"y", {{"aggregate", "count"}, {"title", "Games"}}},
+                {"color", SetColor()},
+                {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
+    plots.push_back(Spec("Game length",
+                         "Share of games still going after each turn (a survival curve)",
+                         SurvivalRows(runs),
+                         {{"mark", {{"type", "line"}, {"interpolate", "step-after"}}},
+                          {"width", 560},
+                          {"encoding",
+                           {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
+                            {"y",
+                             {{"field", "share"},
+                              {"type", "quantitative"},
+                              {"title", "Games still going"},
+                              {"axis", {{"format", "%"}}}}},
+                            {"color", SetColor()}}}}));
+    plots.push_back(
+        Spec("Highest piece reached", "Share of games whose highest piece of a kind had each level",
+             HighestRows(runs),
+             {{"mark", "bar"},
+              {"width", 220},
+              {"encoding",
+               {{"x", {{"field", "level"}, {"type", "ordinal"}, {"title", "Highest level"}}},
+                {"xOffset", {{"field", "set"}}},
+                {"y",
+                 {{"field", "share"},
+                  {"type", "quantitative"},
+                  {"title", "Share of games"},
+                  {"axis", {{"format", "%"}}}}},
+                {"color", SetColor()},
+                {"column", {{"field", "kind"}, {"title", "Kind of piece"}}}}}}));
+    plots.push_back(
+        Spec("Pieces drawn over the game",
+             "Share of each piece among the current pieces, in windows of " +
+                 std::to_string(kDrawWindow) + " turns",
+             DrawRows(runs),
+             {{"mark", "area"},
+              {"width", 360},
+              {"encoding",
+               {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
+                {"y",
+                 {{"field", "share"},
+                  {"type", "quantitative"},
+                  {"stack", "normalize"},
+                  {"title", "Share of draws"},
+                  {"axis", {{"format", "%"}}}}},
+                {"color", {{"field", "piece"}, {"type", "nominal"}, {"title", "Piece"}}},
+                {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
+    plots.push_back(
+        Spec("Items used", "How often a game uses each item, on average", ItemRows(runs),
+             {{"mark", "bar"},
+              {"width", 420},
+              {"encoding",
+               {{"x", {{"field", "item"}, {"type", "nominal"}, {"title", "Item"}}},
+                {"xOffset", {{"field", "set"}}},
+                {"y", {{"field", "perGame"}, {"type", "quantitative"}, {"title", "Uses per game"}}},
+                {"color", SetColor()}}}}));
+    plots.push_back(Spec("Why games ended", "Share of games by the way they ended", EndRows(runs),
+                         {{"mark", "bar"},
+                          {"width", 300},
+                          {"encoding",
+                           {{"x", {{"field", "reason"}, {"type", "nominal"}, {"title", "End"}}},
+                            {"xOffset", {{"field", "set"}}},
+                            {"y",
+                             {{"field", "share"},
+                              {"type", "quantitative"},
+                              {"title", "Share of games"},
+                              {"axis", {{"format", "%"}}}}},
+                            {"color", SetColor()}}}}));
     return plots;
 }
 
@@ -290,8 +289,8 @@ std::string SettingsLine(const RunData& run) {
     std::ostringstream out;
     out << "<p class=\"settings\"><b>" << Escape(run.label) << "</b>: ";
     for (const auto& [key, value] : run.settings.items()) {
-        out << Escape(key) << " " << Escape(value.is_string() ? value.get<std::string>() : value.dump())
-            << "; ";
+        out << Escape(key) << " "
+            << Escape(value.is_string() ? value.get<std::string>() : value.dump()) << "; ";
     }
     out << "</p>\n";
     return out.str();
@@ -328,12 +327,13 @@ std::string FindReportLibraries() {
     return {};
 }
 
-bool WriteReport(const std::string& path, const std::vector<RunData>& runs,
-                 const json& comparison, std::string* error) {
+bool WriteReport(const std::string& path, const std::vector<RunData>& runs, const json& comparison,
+                 std::string* error) {
     const std::string libraries = FindReportLibraries();
     if (libraries.empty()) {
-        *error = "the plotting libraries for report.html are missing (vega, vega-lite and "
-                 "vega-embed; scripts/install-deps.sh installs them)";
+        *error =
+            "the plotting libraries for report.html are missing (vega, vega-lite and "
+            "vega-embed; scripts/install-deps.sh installs them)";
         return false;
     }
     std::ofstream out(path);

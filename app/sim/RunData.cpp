@@ -56,11 +56,11 @@ std::vector<Measure> MeasuresOf(const std::vector<GameRecord>& games,
     measures.push_back(
         MeasureOf(games, "turns", "Game length in turns", [](auto& g) { return g.turns; }));
     for (const std::string& kind : kinds) {
-        measures.push_back(MeasureOf(games, "highest_" + kind, "Highest " + kind + " level",
-                                     [&kind](auto& g) {
-                                         auto it = g.highestLevel.find(kind);
-                                         return it != g.highestLevel.end() ? it->second : 0;
-                                     }));
+        measures.push_back(
+            MeasureOf(games, "highest_" + kind, "Highest " + kind + " level", [&kind](auto& g) {
+                auto it = g.highestLevel.find(kind);
+                return it != g.highestLevel.end() ? it->second : 0;
+            }));
     }
     measures.push_back(MeasureOf(games, "rescue_used", "Share of games that used the rescue",
                                  [](auto& g) { return g.rescueUsed ? 1 : 0; }));
@@ -118,12 +118,9 @@ nlohmann::json SummaryOf(const RunData& run) {
     std::uint64_t seed = kSummarySeed;
     for (const Measure& measure : MeasuresOf(run.games)) {
         const cli::Distribution d = cli::Describe(measure.values, seed++);
-        measures[measure.key] = {{"label", measure.label},
-                                 {"mean", EstimateJson(d.mean)},
-                                 {"median", EstimateJson(d.median)},
-                                 {"p5", EstimateJson(d.p5)},
-                                 {"p25", EstimateJson(d.p25)},
-                                 {"p75", EstimateJson(d.p75)},
+        measures[measure.key] = {{"label", measure.label},           {"mean", EstimateJson(d.mean)},
+                                 {"median", EstimateJson(d.median)}, {"p5", EstimateJson(d.p5)},
+                                 {"p25", EstimateJson(d.p25)},       {"p75", EstimateJson(d.p75)},
                                  {"p95", EstimateJson(d.p95)}};
     }
     summary["measures"] = measures;

@@ -12,8 +12,8 @@
 namespace hexmerge::sim {
 
 struct Measure {
-    std::string key;    // as in summary.json
-    std::string label;  // plain words for the report
+    std::string key;             // as in summary.json
+    std::string label;           // plain words for the report
     std::vector<double> values;  // one per game
 };
 

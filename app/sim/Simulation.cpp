@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "board/PieceData.h"
 #include "cli/CliSession.h"
 #include "cli/WorkerProcesses.h"
 #include "engine/core/Log.h"
 #include "state/GameState.h"
-#include "board/PieceData.h"
 
 namespace hexmerge::sim {
 namespace {
@@ -64,8 +64,7 @@ bool Simulate(const RunSettings& settings, const std::string& label, RunData* ru
               std::string* error) {
     std::vector<std::string> lines;
     if (!cli::RunInWorkers(
-            1, 1, [&settings](int) { return PieceNamesTask(settings.setup); }, {}, &lines,
-            error)) {
+            1, 1, [&settings](int) { return PieceNamesTask(settings.setup); }, {}, &lines, error)) {
         return false;
     }
     const nlohmann::json names = nlohmann::json::parse(lines[0]);
@@ -81,11 +80,12 @@ bool Simulate(const RunSettings& settings, const std::string& label, RunData* ru
     for (const auto& [id, name] : names.items()) {
         run->pieceNames[std::stoi(id)] = name.get<std::string>();
     }
-    run->settings = {{"resources", settings.setup.resources.empty() ? std::string("(the game's own)")
-                                                                   : settings.setup.resources},
-                     {"policy", settings.setup.policy},
-                     {"seed", settings.seed},
-                     {"max_turns", settings.setup.maxTurns}};
+    run->settings = {
+        {"resources", settings.setup.resources.empty() ? std::string("(the game's own)")
+                                                       : settings.setup.resources},
+        {"policy", settings.setup.policy},
+        {"seed", settings.seed},
+        {"max_turns", settings.setup.maxTurns}};
     ProgressLine progress(settings.quiet);
     const auto task = [&settings](int index) {
         GameRecord record;

@@ -115,13 +115,13 @@ void CheckTiers(std::vector<std::string>& findings) {
     std::int32_t highest = 0;
     for (std::size_t i = 0; i < tiers.size(); ++i) {
         const auto& [threshold, candidates] = tiers[i];
-        const std::string name =
-            "weight tier " + std::to_string(i + 1) + " (scores up to " + std::to_string(threshold) + ")";
+        const std::string name = "weight tier " + std::to_string(i + 1) + " (scores up to " +
+                                 std::to_string(threshold) + ")";
         const bool anyWeight = std::any_of(candidates.begin(), candidates.end(),
                                            [](const auto& c) { return c.m_weight > 0; });
-        const bool anyUnderWatch = std::any_of(candidates.begin(), candidates.end(), [](const auto& c) {
-            return c.m_weight > 0 && !c.m_fearsWatch;
-        });
+        const bool anyUnderWatch =
+            std::any_of(candidates.begin(), candidates.end(),
+                        [](const auto& c) { return c.m_weight > 0 && !c.m_fearsWatch; });
         if (!anyWeight) {
             findings.push_back(name + " has no positive weight: no piece can be drawn");
         } else if (!anyUnderWatch) {
@@ -130,7 +130,8 @@ void CheckTiers(std::vector<std::string>& findings) {
                                "lowest gem have weight, so the draw would fail");
         }
         if (i > 0 && threshold <= highest) {
-            findings.push_back(name + " is never used: an earlier tier already serves scores up to " +
+            findings.push_back(name +
+                               " is never used: an earlier tier already serves scores up to " +
                                std::to_string(highest));
         }
         highest = std::max(highest, threshold);
@@ -143,10 +144,10 @@ void CheckDrops(std::vector<std::string>& findings) {
     for (const auto& [dropId, drop] : drops) {
         for (const auto& group : drop.m_groups) {
             for (const auto& item : group.m_items) {
-                if (item.m_dropType == DropType::Piece && state.GetPieceData(item.m_id) == nullptr) {
+                if (item.m_dropType == DropType::Piece &&
+                    state.GetPieceData(item.m_id) == nullptr) {
                     findings.push_back("drop " + std::to_string(dropId) + " gives piece " +
-                                       std::to_string(item.m_id) +
-                                       ", which the piece table lacks");
+                                       std::to_string(item.m_id) + ", which the piece table lacks");
                 }
             }
         }

@@ -105,29 +105,33 @@ int Check(const std::string& resources) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"hexmerge-sim: plays the game headless many times on a set of tables and shows "
-                 "what the tables do"};
+    CLI::App app{
+        "hexmerge-sim: plays the game headless many times on a set of tables and shows "
+        "what the tables do"};
     app.require_subcommand(1);
     Common common;
     common.settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string resources;
 
-    CLI::App* run = app.add_subcommand("run", "play games and write games.csv, summary.json and "
-                                              "report.html");
+    CLI::App* run = app.add_subcommand("run",
+                                       "play games and write games.csv, summary.json and "
+                                       "report.html");
     run->add_option("--resources", resources, "resource root (default: the game's own)");
     AddRunOptions(*run, common);
 
     std::string sourceA;
     std::string sourceB;
     CLI::App* compare = app.add_subcommand(
-        "compare", "play the same seeds on two resource roots (or read two --out folders) and "
-                   "report the differences");
+        "compare",
+        "play the same seeds on two resource roots (or read two --out folders) and "
+        "report the differences");
     compare->add_option("A", sourceA, "resource root or earlier --out folder")->required();
     compare->add_option("B", sourceB, "resource root or earlier --out folder")->required();
     AddRunOptions(*compare, common);
 
     CLI::App* check = app.add_subcommand("check", "lint a set of tables; exit 1 on a finding");
-    check->add_option("--resources,resources", resources, "resource root (default: the game's own)");
+    check->add_option("--resources,resources", resources,
+                      "resource root (default: the game's own)");
 
     try {
         app.parse(argc, argv);
