@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "board/PieceCatalogue.h"
 #include "board/PieceData.h"
 #include "cli/CliSession.h"
 #include "cli/WorkerProcesses.h"
@@ -28,7 +29,7 @@ std::string PieceNamesTask(const GameSetup& setup) {
     if (!session.Start(error)) {
         return nlohmann::json{{"error", error.str()}}.dump();
     }
-    for (const auto& [id, piece] : GameState::Instance().m_piecesById) {
+    for (const auto& [id, piece] : PieceCatalogue::Instance().m_piecesById) {
         names[std::to_string(id)] = piece->m_name;
     }
     return names.dump();

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "board/PieceCatalogue.h"
 #include "board/PieceData.h"
 #include "board/SkillData.h"
 #include "board/SkillTable.h"
@@ -69,8 +70,8 @@ std::set<int> ReachablePieces() {
         }
     }
     const auto addFirstOf = [&](PieceType kind) {
-        if (const PieceData* first = state.GetPieceData(kind, 1)) {
-            reachable.insert(first->m_id);
+        if (state.GetMaxLevel(kind) > 0) {
+            reachable.insert(state.GetPieceData(kind, 1)->m_id);
         }
     };
     for (std::size_t before = 0; before != reachable.size();) {
@@ -101,7 +102,7 @@ std::set<int> ReachablePieces() {
 
 void CheckReachable(std::vector<std::string>& findings) {
     const std::set<int> reachable = ReachablePieces();
-    for (const auto& [id, piece] : GameState::Instance().m_piecesById) {
+    for (const auto& [id, piece] : PieceCatalogue::Instance().m_piecesById) {
         if (reachable.count(id) == 0) {
             findings.push_back(Describe(*piece) +
                                " can never appear: no tier draws it, no merge or item makes "
@@ -152,7 +153,7 @@ void CheckDrops(std::vector<std::string>& findings) {
             }
         }
     }
-    for (const auto& [id, piece] : state.m_piecesById) {
+    for (const auto& [id, piece] : PieceCatalogue::Instance().m_piecesById) {
         if (piece->m_dropId > 0 && drops.count(piece->m_dropId) == 0) {
             findings.push_back(Describe(*piece) + " carries drop " +
                                std::to_string(piece->m_dropId) + ", which the drop table lacks");
