@@ -1,4 +1,4 @@
-// The report's data sets, its Vega-Lite specifications and the page around them.
+// The report's data sets, its Vega-Lite charts and the page around them.
 #include "Report.h"
 
 #include <algorithm>
@@ -168,91 +168,91 @@ json SetColor() {
     return {{"field", "set"}, {"type", "nominal"}, {"title", "Table set"}};
 }
 
-json Spec(const std::string& title, const std::string& description, json data, json body) {
-    json spec = std::move(body);
-    spec["$schema"] = "https://vega.github.io/schema/vega-lite/v6.json";
-    spec["title"] = {{"text", title}, {"subtitle", description}};
-    spec["data"] = {{"values", std::move(data)}};
-    return spec;
+json Chart(const std::string& title, const std::string& description, json data, json body) {
+    json chart = std::move(body);
+    chart["$schema"] = "https://vega.github.io/schema/vega-lite/v6.json";
+    chart["title"] = {{"text", title}, {"subtitle", description}};
+    chart["data"] = {{"values", std::move(data)}};
+    return chart;
 }
 
 json Plots(const std::vector<RunData>& runs) {
     json plots = json::array();
     plots.push_back(
-        Spec("Score", "How many games ended with each score", ScoreRows(runs),
-             {{"mark", "bar"},
-              {"width", 360},
-              {"encoding",
-               {{"x", {{"field", "score"}, {"bin", {{"maxbins", 40}}}, {"title", "Final score"}}},
-                {"y", {{"aggregate", "count"}, {"title", "Games"}}},
-                {"color", SetColor()},
-                {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
-    plots.push_back(Spec("Game length",
-                         "Share of games still going after each turn (a survival curve)",
-                         SurvivalRows(runs),
-                         {{"mark", {{"type", "line"}, {"interpolate", "step-after"}}},
-                          {"width", 560},
-                          {"encoding",
-                           {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
-                            {"y",
-                             {{"field", "share"},
-                              {"type", "quantitative"},
-                              {"title", "Games still going"},
-                              {"axis", {{"format", "%"}}}}},
-                            {"color", SetColor()}}}}));
+        Chart("Score", "How many games ended with each score", ScoreRows(runs),
+              {{"mark", "bar"},
+               {"width", 360},
+               {"encoding",
+                {{"x", {{"field", "score"}, {"bin", {{"maxbins", 40}}}, {"title", "Final score"}}},
+                 {"y", {{"aggregate", "count"}, {"title", "Games"}}},
+                 {"color", SetColor()},
+                 {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
     plots.push_back(
-        Spec("Highest piece reached", "Share of games whose highest piece of a kind had each level",
-             HighestRows(runs),
-             {{"mark", "bar"},
-              {"width", 220},
-              {"encoding",
-               {{"x", {{"field", "level"}, {"type", "ordinal"}, {"title", "Highest level"}}},
-                {"xOffset", {{"field", "set"}}},
-                {"y",
-                 {{"field", "share"},
-                  {"type", "quantitative"},
-                  {"title", "Share of games"},
-                  {"axis", {{"format", "%"}}}}},
-                {"color", SetColor()},
-                {"column", {{"field", "kind"}, {"title", "Kind of piece"}}}}}}));
+        Chart("Game length", "Share of games still going after each turn (a survival curve)",
+              SurvivalRows(runs),
+              {{"mark", {{"type", "line"}, {"interpolate", "step-after"}}},
+               {"width", 560},
+               {"encoding",
+                {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
+                 {"y",
+                  {{"field", "share"},
+                   {"type", "quantitative"},
+                   {"title", "Games still going"},
+                   {"axis", {{"format", "%"}}}}},
+                 {"color", SetColor()}}}}));
     plots.push_back(
-        Spec("Pieces drawn over the game",
-             "Share of each piece among the current pieces, in windows of " +
-                 std::to_string(kDrawWindow) + " turns",
-             DrawRows(runs),
-             {{"mark", "area"},
-              {"width", 360},
-              {"encoding",
-               {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
-                {"y",
-                 {{"field", "share"},
-                  {"type", "quantitative"},
-                  {"stack", "normalize"},
-                  {"title", "Share of draws"},
-                  {"axis", {{"format", "%"}}}}},
-                {"color", {{"field", "piece"}, {"type", "nominal"}, {"title", "Piece"}}},
-                {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
+        Chart("Highest piece reached",
+              "Share of games whose highest piece of a kind had each level", HighestRows(runs),
+              {{"mark", "bar"},
+               {"width", 220},
+               {"encoding",
+                {{"x", {{"field", "level"}, {"type", "ordinal"}, {"title", "Highest level"}}},
+                 {"xOffset", {{"field", "set"}}},
+                 {"y",
+                  {{"field", "share"},
+                   {"type", "quantitative"},
+                   {"title", "Share of games"},
+                   {"axis", {{"format", "%"}}}}},
+                 {"color", SetColor()},
+                 {"column", {{"field", "kind"}, {"title", "Kind of piece"}}}}}}));
     plots.push_back(
-        Spec("Items used", "How often a game uses each item, on average", ItemRows(runs),
-             {{"mark", "bar"},
-              {"width", 420},
-              {"encoding",
-               {{"x", {{"field", "item"}, {"type", "nominal"}, {"title", "Item"}}},
-                {"xOffset", {{"field", "set"}}},
-                {"y", {{"field", "perGame"}, {"type", "quantitative"}, {"title", "Uses per game"}}},
-                {"color", SetColor()}}}}));
-    plots.push_back(Spec("Why games ended", "Share of games by the way they ended", EndRows(runs),
-                         {{"mark", "bar"},
-                          {"width", 300},
-                          {"encoding",
-                           {{"x", {{"field", "reason"}, {"type", "nominal"}, {"title", "End"}}},
-                            {"xOffset", {{"field", "set"}}},
-                            {"y",
-                             {{"field", "share"},
-                              {"type", "quantitative"},
-                              {"title", "Share of games"},
-                              {"axis", {{"format", "%"}}}}},
-                            {"color", SetColor()}}}}));
+        Chart("Pieces drawn over the game",
+              "Share of each piece among the current pieces, in windows of " +
+                  std::to_string(kDrawWindow) + " turns",
+              DrawRows(runs),
+              {{"mark", "area"},
+               {"width", 360},
+               {"encoding",
+                {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
+                 {"y",
+                  {{"field", "share"},
+                   {"type", "quantitative"},
+                   {"stack", "normalize"},
+                   {"title", "Share of draws"},
+                   {"axis", {{"format", "%"}}}}},
+                 {"color", {{"field", "piece"}, {"type", "nominal"}, {"title", "Piece"}}},
+                 {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
+    plots.push_back(Chart(
+        "Items used", "How often a game uses each item, on average", ItemRows(runs),
+        {{"mark", "bar"},
+         {"width", 420},
+         {"encoding",
+          {{"x", {{"field", "item"}, {"type", "nominal"}, {"title", "Item"}}},
+           {"xOffset", {{"field", "set"}}},
+           {"y", {{"field", "perGame"}, {"type", "quantitative"}, {"title", "Uses per game"}}},
+           {"color", SetColor()}}}}));
+    plots.push_back(Chart("Why games ended", "Share of games by the way they ended", EndRows(runs),
+                          {{"mark", "bar"},
+                           {"width", 300},
+                           {"encoding",
+                            {{"x", {{"field", "reason"}, {"type", "nominal"}, {"title", "End"}}},
+                             {"xOffset", {{"field", "set"}}},
+                             {"y",
+                              {{"field", "share"},
+                               {"type", "quantitative"},
+                               {"title", "Share of games"},
+                               {"axis", {{"format", "%"}}}}},
+                             {"color", SetColor()}}}}));
     return plots;
 }
 
@@ -366,7 +366,7 @@ bool WriteReport(const std::string& path, const std::vector<RunData>& runs, cons
         out << SummaryTable(run);
     }
     out << "<script>\nconst plots = " << ScriptSafe(plots) << ";\n"
-        << "plots.forEach((spec, i) => vegaEmbed('#plot' + i, spec, "
+        << "plots.forEach((chart, i) => vegaEmbed('#plot' + i, chart, "
            "{actions: false, renderer: 'svg'}));\n</script>\n</body></html>\n";
     if (!out) {
         *error = "cannot write " + path;
