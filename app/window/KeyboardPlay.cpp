@@ -10,6 +10,8 @@
 #include "engine/scene/Widgets.h"
 #include "engine/view/SceneView.h"
 #include "rules/RulesController.h"
+#include "ui/GuidePanel.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge::app {
 namespace {
@@ -223,11 +225,26 @@ bool KeyboardPlay::TapFocus() {
     return true;
 }
 
+// The topmost open thing closes: a message answers no (or its only button), a panel closes,
+// the guide closes on any page, the menu returns; with nothing open the menu opens.
 bool KeyboardPlay::Back() {
     if (cli::CurrentMessage()) {
         return TapFirstReachable({"no", "ok"});
     }
-    return TapFirstReachable({"close", "guide-close", "return", "menu"});
+    if (TapFirstReachable({"close"})) {
+        return true;
+    }
+    if (GuidePanel* guide = OpenGuide()) {
+        guide->Close();
+        return true;
+    }
+    return TapFirstReachable({"return", "menu"});
+}
+
+GuidePanel* KeyboardPlay::OpenGuide() {
+    MainScreen* screen = MainScreen::Instance;
+    GuidePanel* guide = screen != nullptr ? screen->m_guidePanel : nullptr;
+    return guide != nullptr && guide->gameObject().activeInHierarchy() ? guide : nullptr;
 }
 
 bool KeyboardPlay::TapFirstReachable(std::initializer_list<const char*> names) {

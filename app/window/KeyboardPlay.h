@@ -13,6 +13,10 @@ class Button;
 class GameObject;
 }  // namespace engine
 
+namespace hexmerge {
+class GuidePanel;
+}
+
 namespace hexmerge::app {
 
 // Playing without a pointer. A highlight (a ring drawn as a scene object over everything) sits
@@ -25,8 +29,8 @@ namespace hexmerge::app {
 //   S, N            exchange the piece to place and the stored one
 //   1 to 4          the items of the bar
 //   M               the menu
-//   Escape          close what is open (message: no, or its only button; panel: close; menu:
-//                   return); with nothing open, the menu
+//   Escape          close what is open (message: no, or its only button; panel: close; guide:
+//                   close, on any page; menu: return); with nothing open, the menu
 //   in a message    Y yes, N no, Enter the highlighted button
 // A key taps a control only where a pointer could tap it, so a dialog keeps the board out of
 // reach as it does for the mouse. The ring shows from the first key on.
@@ -52,6 +56,7 @@ private:
     bool Cycle(bool backwards);
     bool TapFocus();
     bool Back();
+    static hexmerge::GuidePanel* OpenGuide();
     // Taps the first of the named controls a pointer could tap now.
     bool TapFirstReachable(std::initializer_list<const char*> names);
     bool IsReachable(const engine::Button* button) const;

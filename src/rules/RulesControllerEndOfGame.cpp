@@ -74,7 +74,7 @@ RewardGate* Gate() {
 
 void RulesController::ShowEndOfGamePanel() {
     if (MainScreen::Instance != nullptr && MainScreen::Instance->m_endOfGamePanel != nullptr) {
-        MainScreen::Instance->m_endOfGamePanel->Show();
+        MainScreen::Instance->m_endOfGamePanel->ShowAtEndOfGame();
     }
 }
 

@@ -238,6 +238,19 @@ void SaveStore::Write() {
     WriteCurrentAndStored();
     WriteBoard();
     WriteStep();
+    WriteBestScore();
+}
+
+int SaveStore::BestScore() const {
+    return Store().GetInt(kBestScoreKey);
+}
+
+// Written directly, never listed, so that Clear leaves it.
+void SaveStore::WriteBestScore() {
+    const int score = GameState::Instance().Score();
+    if (score > BestScore()) {
+        Store().SetInt(kBestScoreKey, score);
+    }
 }
 
 // A key that holds a number answers whatever default it is given; a text answers itself.

@@ -55,8 +55,14 @@ public:
     void Clear() override;
     // Reads the whole game into the state store; lays down a fresh game when none is saved.
     void Read() override;
-    // The records of a closed turn: base data, new and stored pieces, board, steps.
+    // The records of a closed turn: base data, new and stored pieces, board, steps, and the best
+    // score when the turn beat it.
     void Write();
+
+    // The best score of this installation, kept outside the saved game so that a new game keeps
+    // it; 0 before the first scoring turn.
+    static constexpr const char* kBestScoreKey = "BestScore";
+    int BestScore() const;
 
     // One record each. A reader takes the fresh-game values when its record is absent or empty;
     // it answers false, and takes them too, when the record cannot be read.
@@ -85,6 +91,7 @@ public:
     std::optional<Damage> FindDamage() const;
 
 private:
+    void WriteBestScore();
     static engine::PreferencesStore& Store();
     void LoadKeyList();
     bool IsListed(const std::string& key) const;

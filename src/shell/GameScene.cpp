@@ -1,5 +1,8 @@
 #include "shell/GameScene.h"
 
+#include <functional>
+#include <utility>
+
 #include "adverts/RewardGate.h"
 #include "audio/ButtonSound.h"
 #include "board/Board.h"
@@ -10,6 +13,7 @@
 #include "engine/scene/Widgets.h"
 #include "rules/RulesController.h"
 #include "shell/Startup.h"
+#include "tables/Texts.h"
 #include "ui/CellObject.h"
 #include "ui/DevTools.h"
 #include "ui/EndOfGamePanel.h"
@@ -25,6 +29,7 @@
 #include "ui/ScorePopup.h"
 #include "ui/StatisticsPanel.h"
 #include "ui/TipLine.h"
+#include "ui/TranslatedText.h"
 #include "ui/WidgetFactory.h"
 
 namespace hexmerge {
@@ -51,7 +56,18 @@ engine::GameObject* BuildRulesController() {
 // stored piece are placed for an open advert banner; the screen moves them down while it is closed.
 constexpr engine::Vec3 kScoreAt{0, 860, 0};
 constexpr engine::Vec3 kStepAt{-380, 860, 0};
+constexpr engine::Vec3 kBestAt{-380, 780, 0};
+constexpr engine::Vec3 kNewBestAt{0, 790, 0};
 constexpr engine::Vec3 kWatchAt{380, 860, 0};
+// A counter's icon sits left of its figure, which reads from the icon on.
+constexpr engine::Vec2 kCounterIconAt{-110, 0};
+constexpr engine::Vec2 kCounterIconSize{64, 64};
+constexpr engine::Vec2 kCounterTextAt{30, 0};
+constexpr engine::Vec2 kCounterTextSize{200, 70};
+constexpr const char* kStepIcon = "Texture_Game/UI/Icon_Steps";
+constexpr const char* kBestIcon = "Texture_Game/UI/Icon_Best";
+constexpr const char* kWatchIcon = "Texture_Game/Icon/Skill/watch";
+constexpr engine::Color kNewBestColor{1.0f, 0.84f, 0.25f, 1};
 constexpr engine::Vec3 kCurrentPieceAt{-100, 660, 0};
 constexpr engine::Vec3 kSaveRootAt{160, 830, 0};
 constexpr engine::Vec3 kPieceLibAt{0, -650, 0};
@@ -70,6 +86,29 @@ engine::Text* AddLabel(engine::GameObject* parent, const char* name, engine::Vec
         WidgetFactory::AddText(parent, name, {at.x, at.y}, {300, 80}, fontSize, kScreenText);
     text->gameObject().AddComponent<engine::Outline>();
     return text;
+}
+
+// An icon and a figure beside it, in a group of their own: the icon says what the figure counts.
+engine::Text* AddCounter(engine::GameObject* parent, const char* name, engine::Vec3 at,
+                         const char* icon, int fontSize) {
+    auto* group = engine::GameObject::Create(name, parent);
+    group->SetLocalPosition(at);
+    group->SetSize({kCounterTextSize.x - kCounterIconAt.x, kCounterTextSize.y});
+    WidgetFactory::AddImage(group, "Icon", kCounterIconAt, kCounterIconSize, icon, {1, 1, 1, 1})
+        ->raycastTarget = false;
+    engine::Text* text = WidgetFactory::AddText(group, "Num", kCounterTextAt, kCounterTextSize,
+                                                fontSize, kScreenText, engine::Text::Align::Left);
+    text->gameObject().AddComponent<engine::Outline>();
+    return text;
+}
+
+engine::GameObject* BuildNewBestBadge(engine::GameObject* screen) {
+    engine::Text* badge = WidgetFactory::AddText(screen, "NewBest", {kNewBestAt.x, kNewBestAt.y},
+                                                 {400, 70}, 44, kNewBestColor);
+    badge->gameObject().AddComponent<engine::Outline>();
+    badge->gameObject().AddComponent<TranslatedText>(panel_text::kNewBest);
+    badge->gameObject().SetActive(false);
+    return &badge->gameObject();
 }
 
 engine::GameObject* BuildItemBarIcon(engine::GameObject* bar, int index, int pieceId) {
@@ -97,7 +136,27 @@ engine::Button* BuildMenuButton(engine::GameObject* screen) {
     return object->AddComponent<engine::Button>();
 }
 
-// The panels hide themselves; the restart buttons start a new game through the rules.
+// Asks before a restart that would throw away a game still in play, in the message box.
+void ConfirmRestart(std::function<void()> agreed) {
+    MessageBox* box =
+        MainScreen::Instance != nullptr ? MainScreen::Instance->m_messageBox : nullptr;
+    if (box == nullptr) {
+        agreed();
+        return;
+    }
+    const Texts& texts = Texts::Instance();
+    box->ShowMessage2(
+        texts.GetContent(panel_text::kRestartQuestion),
+        [agreed = std::move(agreed)](bool yes) {
+            if (yes) {
+                agreed();
+            }
+        },
+        texts.GetContent(panel_text::kRestartYes), texts.GetContent(panel_text::kRestartNo));
+}
+
+// The panels hide themselves; the restart buttons start a new game through the rules. The menu
+// lies under everything it opens: the panels, the guide and, built last, the message box.
 void BuildPanels(engine::GameObject* screen, MainScreenWidgets& widgets) {
     PanelActions restart;
     restart.m_restart = [] {
@@ -105,6 +164,7 @@ void BuildPanels(engine::GameObject* screen, MainScreenWidgets& widgets) {
             RulesController::Instance->RestartGame();
         }
     };
+    restart.m_confirmRestart = ConfirmRestart;
     widgets.endOfGamePanel = BuildEndOfGamePanel(screen, restart);
     widgets.statisticsPanel = BuildStatisticsPanel(screen, restart);
     widgets.oddsPanel = BuildOddsPanel(screen);
@@ -117,6 +177,7 @@ void BuildPanels(engine::GameObject* screen, MainScreenWidgets& widgets) {
     actions.showOddsPanel = [weight] { weight->gameObject().SetActive(true); };
     actions.showGuidePanel = [guide] { guide->gameObject().SetActive(true); };
     widgets.menuPanel = BuildMenuPanel(screen, actions);
+    widgets.menuPanel->gameObject().SetSiblingIndex(statis2->gameObject().GetSiblingIndex());
 }
 
 // The log console and the piece buttons are in every scene, hidden unless asked for.
@@ -132,10 +193,11 @@ engine::GameObject* BuildMainScreen() {
     object->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
     MainScreenWidgets widgets;
     widgets.score = AddLabel(object, "Score", kScoreAt, 64);
-    widgets.step = AddLabel(object, "Step", kStepAt, 40);
-    widgets.watchGroup = engine::GameObject::Create("Watch", object);
-    widgets.watchGroup->SetLocalPosition(kWatchAt);
-    widgets.watch = AddLabel(widgets.watchGroup, "WatchNum", {0, 0, 0}, 40);
+    widgets.step = AddCounter(object, "Step", kStepAt, kStepIcon, 40);
+    widgets.best = AddCounter(object, "Best", kBestAt, kBestIcon, 34);
+    widgets.newBest = BuildNewBestBadge(object);
+    widgets.watch = AddCounter(object, "Watch", kWatchAt, kWatchIcon, 40);
+    widgets.watchGroup = widgets.watch->gameObject().parent();
 
     widgets.currentPieceCell = BuildCellObject(object, "NewChecker", kCurrentPieceSize);
     widgets.currentPieceCell->gameObject().SetLocalPosition(kCurrentPieceAt);

@@ -23,23 +23,37 @@ struct PieceCountRow {
     engine::Text* m_numText = nullptr;
 };
 
-// The end-of-game statistics panel: score, steps used, and the evolution counts of a fixed set
-// of pieces. Filled when shown; not refreshed while open.
+// The figures of the panel, built by the scene.
+struct EndOfGameFigures {
+    engine::Text* score = nullptr;
+    engine::Text* step = nullptr;
+    engine::Text* best = nullptr;
+    engine::GameObject* newBest = nullptr;  // shown when this game beat the record
+};
+
+// The end-of-game statistics panel: score, steps used, the best score, and the evolution counts
+// of a fixed set of pieces. Filled when shown; not refreshed while open. Its restart ends a game
+// still in play only after the player confirms; at the end of a game it restarts at once.
 class EndOfGamePanel : public engine::ComponentOf<EndOfGamePanel> {
 public:
-    EndOfGamePanel(engine::Text* score, engine::Text* step, engine::Button* restart,
-                   engine::Button* close, std::vector<PieceCountRow> pieceCounts,
-                   PanelActions actions, PanelLabels labels);
+    EndOfGamePanel(const EndOfGameFigures& figures, engine::Button* restart, engine::Button* close,
+                   std::vector<PieceCountRow> pieceCounts, PanelActions actions);
 
     engine::Text* m_scoreText;
     engine::Text* m_stepText;
+    engine::Text* m_bestText;
+    engine::GameObject* m_newBest;
     engine::Button* m_restartButton;
     engine::Button* m_closeButton;
     std::vector<PieceCountRow> m_pieceCounts;
     PanelActions m_actions;
-    PanelLabels m_labels;
+    // Shown by the end of the game rather than from the menu.
+    bool m_atEndOfGame = false;
 
+    // From the menu, while the game may still be played.
     void Show();
+    // When the game has ended.
+    void ShowAtEndOfGame();
 
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -49,6 +63,9 @@ protected:
 private:
     void WireButtons();
     void ShowPieces();
+    void Fill();
+    void OnRestart();
+    void HideAndRestart();
 
     OnceFlag m_firstActivation;
 };

@@ -25,7 +25,11 @@ void GuidePanel::RemapReferences(const engine::CloneMap& map) {
 void GuidePanel::Awake() {
     m_nextButton->onClick.Add([this] { OnNext(); });
     m_previousButton->onClick.Add([this] { OnLast(); });
-    m_okButton->onClick.Add([this] { gameObject().SetActive(false); });
+    m_okButton->onClick.Add([this] { Close(); });
+}
+
+void GuidePanel::Close() {
+    gameObject().SetActive(false);
 }
 
 void GuidePanel::OnEnable() {
@@ -96,15 +100,10 @@ engine::GameObject* BuildPage(engine::GameObject* frame, int number) {
 }  // namespace
 
 GuidePanel* BuildGuidePanel(engine::GameObject* parent) {
-    engine::GameObject* root = WidgetFactory::CreateHiddenPanel("GuidePanle", parent);
-    WidgetFactory::AddMask(root);
-    engine::GameObject* frame =
-        &WidgetFactory::AddImage(root, "Frame", kFrameAt, kFrameSize, WidgetStyle::kPanelSprite,
-                                 WidgetStyle::kPanelColor)
-             ->gameObject();
-    engine::Text* title = WidgetFactory::AddText(
-        frame, "Title", kTitleAt, kTitleSize, WidgetStyle::kTitleFontSize, WidgetStyle::kInkColor);
-    title->gameObject().AddComponent<TranslatedText>(GuideTexts::kTitle);
+    engine::GameObject* root = WidgetFactory::CreateModalPanel("GuidePanle", parent);
+    engine::GameObject* frame = WidgetFactory::AddFrame(root, kFrameAt, kFrameSize);
+    WidgetFactory::AddLabel(frame, "Title", kTitleAt, kTitleSize, WidgetStyle::kTitleFontSize,
+                            GuideTexts::kTitle);
 
     auto* guide = root->AddComponent<GuidePanel>();
     for (int number = 1; number <= GuideTexts::kPageCount; ++number) {

@@ -22,6 +22,10 @@ public:
     engine::Button* m_okButton = nullptr;
     int m_index = 0;
 
+    // Hides the guide on whatever page it shows; the close button does it on the last page, a
+    // key on any.
+    void Close();
+
     void RemapReferences(const engine::CloneMap& map) override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "ui/MainScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "adverts/RewardGate.h"
 #include "board/BoardCell.h"
@@ -18,12 +19,14 @@
 #include "state/PlayStatistics.h"
 #include "tables/Constants.h"
 #include "tables/Texts.h"
+#include "ui/BestScore.h"
 #include "ui/EndOfGamePanel.h"
 #include "ui/GuidePanel.h"
 #include "ui/ItemBarIcon.h"
 #include "ui/MenuPanel.h"
 #include "ui/MessageBox.h"
 #include "ui/OddsPanel.h"
+#include "ui/PanelWidgets.h"
 #include "ui/ScorePopup.h"
 #include "ui/StatisticsPanel.h"
 #include "ui/TipLine.h"
@@ -35,6 +38,8 @@ MainScreen::MainScreen(const MainScreenWidgets& widgets)
       m_stepText(widgets.step),
       m_watchText(widgets.watch),
       m_watch(widgets.watchGroup),
+      m_bestText(widgets.best),
+      m_newBestBadge(widgets.newBest),
       m_currentPieceCell(widgets.currentPieceCell),
       m_storedPieceCell(widgets.storedPieceCell),
       m_readyPieceCell(widgets.readyPieceCell),
@@ -61,6 +66,8 @@ void MainScreen::RemapReferences(const engine::CloneMap& map) {
     m_stepText = map.Map(m_stepText);
     m_watchText = map.Map(m_watchText);
     m_watch = map.Map(m_watch);
+    m_bestText = map.Map(m_bestText);
+    m_newBestBadge = map.Map(m_newBestBadge);
     m_currentPieceCell = map.Map(m_currentPieceCell);
     m_storedPieceCell = map.Map(m_storedPieceCell);
     m_readyPieceCell = map.Map(m_readyPieceCell);
@@ -91,6 +98,7 @@ void MainScreen::OnEnable() {
 
 // Runs once, the first time the screen becomes active; no subscription is ever removed.
 void MainScreen::Wire() {
+    BestScore::BeginGame();
     WireMenuAndGate();
     WireStoreEvents();
     WireExchangeTaps();
@@ -208,6 +216,39 @@ void MainScreen::OnReadyPieceChange() {
 
 void MainScreen::OnScoreChange() {
     m_scoreText->text = std::to_string(GameState::Instance().Score());
+    ShowBestScore();
+    if (!m_newBestCelebrated && BestScore::BeatenThisGame()) {
+        CelebrateNewBest();
+    }
+}
+
+void MainScreen::ShowBestScore() {
+    if (m_bestText != nullptr) {
+        m_bestText->text = Texts::Instance().GetContent(panel_text::kBestLabel) + " " +
+                           std::to_string(BestScore::Shown());
+    }
+}
+
+// The badge shows for a moment the first time in a game that the score passes the record.
+void MainScreen::CelebrateNewBest() {
+    m_newBestCelebrated = true;
+    if (m_newBestBadge != nullptr) {
+        m_newBestLeft = kNewBestSeconds;
+        m_newBestBadge->SetActive(true);
+    }
+}
+
+// A gentle throb while it shows; drawn only, it holds up nothing.
+void MainScreen::AdvanceNewBestBadge(float dt) {
+    if (m_newBestLeft <= 0 || m_newBestBadge == nullptr) {
+        return;
+    }
+    m_newBestLeft -= dt;
+    const double phase = (kNewBestSeconds - m_newBestLeft) * 6.0;
+    m_newBestBadge->SetLocalScale(1.0f + 0.12f * static_cast<float>(std::sin(phase)));
+    if (m_newBestLeft <= 0) {
+        m_newBestBadge->SetActive(false);
+    }
 }
 
 // The step budget is held at its maximum, so the count itself is never shown.
@@ -222,6 +263,7 @@ void MainScreen::OnClockChange() {
 }
 
 void MainScreen::Update() {
+    AdvanceNewBestBadge(engine::Time::deltaTime());
     if (!m_readyPieceCell->gameObject().activeInHierarchy()) {
         return;
     }
@@ -341,6 +383,13 @@ engine::Vec3 MainScreen::ItemBarPosition(int id) const {
 
 void MainScreen::RestartGame() {
     CancelItemSelection();
+    BestScore::BeginGame();
+    m_newBestCelebrated = false;
+    m_newBestLeft = 0;
+    if (m_newBestBadge != nullptr) {
+        m_newBestBadge->SetActive(false);
+    }
+    ShowBestScore();
     for (engine::GameObject* child : m_itemBar->children()) {
         if (auto* icon = child->GetComponent<ItemBarIcon>()) {
             icon->SetCount(GameState::Instance().LibraryItemCount(icon->m_pieceId));

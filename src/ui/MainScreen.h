@@ -33,6 +33,8 @@ struct MainScreenWidgets {
     engine::Text* step = nullptr;
     engine::Text* watch = nullptr;
     engine::GameObject* watchGroup = nullptr;
+    engine::Text* best = nullptr;           // the best score of this installation
+    engine::GameObject* newBest = nullptr;  // shown for a moment when the game beats it
     BoardCell* currentPieceCell = nullptr;
     BoardCell* storedPieceCell = nullptr;  // its parent widget is what the layout moves
     BoardCell* readyPieceCell = nullptr;
@@ -66,6 +68,12 @@ public:
     engine::Text* m_stepText;
     engine::Text* m_watchText;
     engine::GameObject* m_watch;
+    engine::Text* m_bestText;
+    engine::GameObject* m_newBestBadge;
+    // How long the badge still shows, in seconds of game time; once a game.
+    double m_newBestLeft = 0;
+    bool m_newBestCelebrated = false;
+    static constexpr double kNewBestSeconds = 2.5;
     BoardCell* m_currentPieceCell;
     BoardCell* m_storedPieceCell;
     BoardCell* m_readyPieceCell;
@@ -128,6 +136,9 @@ private:
     void DeselectIcon(ItemBarIcon* skillIcon);
     void SelectIcon(ItemBarIcon* skillIcon);
     static void ScaleInPiece(BoardCell* cell);
+    void ShowBestScore();
+    void CelebrateNewBest();
+    void AdvanceNewBestBadge(float dt);
 
     bool m_wired = false;
 };

@@ -85,6 +85,10 @@ constexpr engine::Vec2 kTitleSize{700, 90};
 constexpr engine::Vec2 kButtonSize{640, 120};
 constexpr engine::Vec2 kMarkSize{90, 90};
 constexpr engine::Vec2 kMarkAt{-240, 0};
+// The off mark is a small badge on the icon's lower right, so the icon still says which switch
+// it is.
+constexpr engine::Vec2 kOffMarkSize{54, 54};
+constexpr engine::Vec2 kOffMarkAt{-200, -26};
 constexpr engine::Vec2 kSwitchLabelAt{40, 0};
 constexpr engine::Vec2 kSwitchLabelSize{480, 100};
 constexpr float kFirstRow = 380;
@@ -107,7 +111,8 @@ engine::Button* AddSwitch(engine::GameObject* frame, const char* name, float row
     auto* button = object->AddComponent<engine::Button>();
     object->AddComponent<ButtonSound>();
     WidgetFactory::AddImage(object, "Icon", kMarkAt, kMarkSize, icon, kMarkColor);
-    WidgetFactory::AddImage(object, kOffMarkName, kMarkAt, kMarkSize, kOffMarkSprite, kMarkColor)
+    WidgetFactory::AddImage(object, kOffMarkName, kOffMarkAt, kOffMarkSize, kOffMarkSprite,
+                            kMarkColor)
         ->gameObject()
         .SetActive(false);
     engine::Text* label =
@@ -119,15 +124,10 @@ engine::Button* AddSwitch(engine::GameObject* frame, const char* name, float row
 }  // namespace
 
 MenuPanel* BuildMenuPanel(engine::GameObject* parent, MenuActions actions) {
-    engine::GameObject* root = WidgetFactory::CreateHiddenPanel("MenuPanle", parent);
-    WidgetFactory::AddMask(root);
-    engine::GameObject* frame =
-        &WidgetFactory::AddImage(root, "Frame", {0, 0}, kFrameSize, WidgetStyle::kPanelSprite,
-                                 WidgetStyle::kPanelColor)
-             ->gameObject();
-    engine::Text* title = WidgetFactory::AddText(
-        frame, "Title", kTitleAt, kTitleSize, WidgetStyle::kTitleFontSize, WidgetStyle::kInkColor);
-    title->gameObject().AddComponent<TranslatedText>(MenuTexts::kTitle);
+    engine::GameObject* root = WidgetFactory::CreateModalPanel("MenuPanle", parent);
+    engine::GameObject* frame = WidgetFactory::AddFrame(root, {0, 0}, kFrameSize);
+    WidgetFactory::AddLabel(frame, "Title", kTitleAt, kTitleSize, WidgetStyle::kTitleFontSize,
+                            MenuTexts::kTitle);
 
     auto* menu = root->AddComponent<MenuPanel>(std::move(actions));
     menu->m_musicButton = AddSwitch(frame, "MusicSwitch_btn", Row(0), kMusicIcon, kMusicLabelName);
@@ -142,7 +142,7 @@ MenuPanel* BuildMenuPanel(engine::GameObject* parent, MenuActions actions) {
     menu->m_newGameButton =
         addEntry("ReStartGame_btn", 5, WidgetStyle::kConfirmColor, MenuTexts::kNewGame);
     menu->m_returnButton =
-        addEntry("Return_btn", 6, WidgetStyle::kDeclineColor, MenuTexts::kReturn);
+        addEntry("Return_btn", 6, WidgetStyle::kNeutralColor, MenuTexts::kReturn);
     return menu;
 }
 

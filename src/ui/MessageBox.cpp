@@ -72,12 +72,8 @@ constexpr float kPairOffset = 180;
 }  // namespace
 
 MessageBox* BuildMessageBox(engine::GameObject* parent) {
-    engine::GameObject* root = WidgetFactory::CreateHiddenPanel("MessageBox", parent);
-    WidgetFactory::AddMask(root);
-    engine::GameObject* frame =
-        &WidgetFactory::AddImage(root, "Frame", kFrameAt, kFrameSize, WidgetStyle::kPanelSprite,
-                                 WidgetStyle::kPanelColor)
-             ->gameObject();
+    engine::GameObject* root = WidgetFactory::CreateModalPanel("MessageBox", parent);
+    engine::GameObject* frame = WidgetFactory::AddFrame(root, kFrameAt, kFrameSize);
     auto* box = root->AddComponent<MessageBox>();
     box->m_content = WidgetFactory::AddText(frame, "Content", kContentAt, kContentSize,
                                             WidgetStyle::kBodyFontSize, WidgetStyle::kInkColor);

@@ -1,5 +1,6 @@
 #include "ui/ScorePopup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr int kLabelFontSize = 56;
 constexpr engine::Color kLabelColor{1.0f, 0.86f, 0.25f, 1};
 constexpr engine::Vec2 kLabelSize{320, 80};
+// Spots closer than half a cell (world units) count as one.
+constexpr float kSameSpot = 0.4f;
 }  // namespace
 
 // A copy shows nothing yet: labels belong to the popup that showed them.
@@ -25,9 +28,23 @@ void ScorePopup::Play(int score, engine::Vec3 position) {
     m_timeList.push_back(engine::Time::time());
     engine::GameObject* label = TakeLabel();
     label->FindChild("Text")->GetComponent<engine::Text>()->text = "+" + std::to_string(score);
+    const int level = StackLevelAt(position);
+    const float lift = kStackStep * static_cast<float>(level) / engine::kLayoutUnitsPerWorldUnit;
     m_popupPool.push_back(label);
-    label->SetWorldPosition(position);
+    m_spots.push_back({position, level});
+    label->SetWorldPosition({position.x, position.y + lift, position.z});
     label->SetActive(true);
+}
+
+// One above the highest label still shown on the spot, so a new label never lands on one.
+int ScorePopup::StackLevelAt(engine::Vec3 position) const {
+    int level = 0;
+    for (const Spot& spot : m_spots) {
+        if ((spot.position - position).Length() < kSameSpot) {
+            level = std::max(level, spot.level + 1);
+        }
+    }
+    return level;
 }
 
 engine::GameObject* ScorePopup::TakeLabel() {
@@ -47,6 +64,7 @@ void ScorePopup::Update() {
     label->SetActive(false);
     m_popupPool.pop_front();
     m_timeList.pop_front();
+    m_spots.pop_front();
     m_pool.push_back(label);
 }
 

@@ -17,6 +17,9 @@ namespace hexmerge {
 class ScorePopup : public engine::ComponentOf<ScorePopup> {
 public:
     static constexpr double kShowSeconds = 1.0;
+    // Labels shown on one spot while earlier ones are still there stack upwards by one label's
+    // height (layout units), so "+40" and "+120" never print over each other.
+    static constexpr float kStackStep = 84;
 
     ScorePopup() = default;
     ScorePopup(const ScorePopup& other);
@@ -26,6 +29,12 @@ public:
     // The labels on screen, oldest first, and the game time at which each was shown.
     std::deque<engine::GameObject*> m_popupPool;
     std::deque<double> m_timeList;
+    // Where each label on screen was asked to show, before stacking, and its place in the stack.
+    struct Spot {
+        engine::Vec3 position;
+        int level = 0;
+    };
+    std::deque<Spot> m_spots;
     std::deque<engine::GameObject*> m_pool;
 
     void Play(int score, engine::Vec3 position);
@@ -38,6 +47,7 @@ protected:
 
 private:
     engine::GameObject* TakeLabel();
+    int StackLevelAt(engine::Vec3 position) const;
 };
 
 // Builds the popup component with its label template under `screen`.

@@ -2,28 +2,18 @@
 
 #include <utility>
 
-#include "board/PieceData.h"
-#include "board/SkillTable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
+#include "ui/PieceNames.h"
+#include "ui/WidgetFactory.h"
 
 namespace hexmerge {
 namespace {
 constexpr engine::Vec2 kWindowSize{960, 1500};
 constexpr const char* kGreen = "<color=#00ff00>";
 constexpr const char* kEndColor = "</color>";
-
-std::string PieceName(int pieceId) {
-    const PieceData* piece = GameState::Instance().GetPieceData(pieceId);
-    return piece != nullptr ? piece->m_name : std::string();
-}
-
-std::string SkillName(int skillId) {
-    const SkillData* skill = SkillTable::Instance().GetSkillData(skillId);
-    return skill != nullptr ? skill->m_name : std::string();
-}
 
 void AppendCounter(std::string& text, const char* label, int value) {
     text += label;
@@ -40,12 +30,11 @@ void AppendEntry(std::string& text, const std::string& name, int count) {
 }  // namespace
 
 StatisticsPanel::StatisticsPanel(engine::Text* content, engine::Button* restart,
-                                 engine::Button* close, PanelActions actions, PanelLabels labels)
+                                 engine::Button* close, PanelActions actions)
     : m_contentText(content),
       m_restartButton(restart),
       m_closeButton(close),
-      m_actions(std::move(actions)),
-      m_labels(std::move(labels)) {}
+      m_actions(std::move(actions)) {}
 
 void StatisticsPanel::OnEnable() {
     if (!m_firstActivation.First()) {
@@ -53,7 +42,6 @@ void StatisticsPanel::OnEnable() {
     }
     panel::WireHideButton(m_restartButton, &gameObject(), &m_actions.m_restart);
     panel::WireHideButton(m_closeButton, &gameObject(), &m_actions.m_close);
-    m_labels.Fill();
 }
 
 void StatisticsPanel::Show() {
@@ -73,11 +61,11 @@ std::string StatisticsPanel::StatisticsText() {
     AppendCounter(text, "合成个数：", statistics.m_mergeCount);
     text += "\n\n获得道具";
     for (const auto& [pieceId, count] : statistics.DrawnPieces()) {
-        AppendEntry(text, PieceName(pieceId), count);
+        AppendEntry(text, PieceNames::OfPiece(pieceId), count);
     }
     text += "\n\n使用道具";
     for (const auto& [skillId, count] : statistics.SkillUses()) {
-        AppendEntry(text, SkillName(skillId), count);
+        AppendEntry(text, PieceNames::OfSkill(skillId), count);
     }
     return text;
 }
@@ -86,22 +74,21 @@ void StatisticsPanel::RemapReferences(const engine::CloneMap& map) {
     m_contentText = map.Map(m_contentText);
     m_restartButton = map.Map(m_restartButton);
     m_closeButton = map.Map(m_closeButton);
-    m_labels.Remap(map);
 }
 
 StatisticsPanel* BuildStatisticsPanel(engine::GameObject* parent, PanelActions actions) {
-    engine::GameObject* root = panel::CreateRoot(parent, "StatisPanle");
-    engine::GameObject* window = panel::AddWindow(root, kWindowSize);
-    PanelLabels labels;
-    labels.Add(panel::AddText(window, "Title", {0, 660}, {800, 90}, 64, panel::kGold),
-               panel_text::kStatisticsTitle);
-    engine::Text* content = panel::AddText(window, "Content_txt", {0, 20}, {840, 1160}, 36,
-                                           panel::kWhite, engine::Text::Align::Left);
-    engine::Button* restart = panel::AddCaptionButton(window, "Restart", {0, -620}, {440, 130},
-                                                      panel_text::kRestartButton, labels);
-    engine::Button* close = panel::AddCloseButton(window);
-    return root->AddComponent<StatisticsPanel>(content, restart, close, std::move(actions),
-                                               std::move(labels));
+    engine::GameObject* root = WidgetFactory::CreateModalPanel("StatisPanle", parent);
+    engine::GameObject* frame = WidgetFactory::AddFrame(root, {0, 0}, kWindowSize);
+    WidgetFactory::AddLabel(frame, "Title", {0, 660}, {800, 90}, WidgetStyle::kTitleFontSize,
+                            panel_text::kStatisticsTitle);
+    engine::Text* content =
+        WidgetFactory::AddText(frame, "Content_txt", {0, 20}, {840, 1160}, 36,
+                               WidgetStyle::kInkColor, engine::Text::Align::Left);
+    engine::Button* restart =
+        WidgetFactory::AddButton(frame, "Restart", {0, -620}, {440, 130},
+                                 WidgetStyle::kConfirmColor, panel_text::kRestartButton);
+    engine::Button* close = WidgetFactory::AddCloseButton(frame);
+    return root->AddComponent<StatisticsPanel>(content, restart, close, std::move(actions));
 }
 
 }  // namespace hexmerge

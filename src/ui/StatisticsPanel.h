@@ -17,13 +17,12 @@ namespace hexmerge {
 class StatisticsPanel : public engine::ComponentOf<StatisticsPanel> {
 public:
     StatisticsPanel(engine::Text* content, engine::Button* restart, engine::Button* close,
-                    PanelActions actions, PanelLabels labels);
+                    PanelActions actions);
 
     engine::Text* m_contentText;
     engine::Button* m_restartButton;
     engine::Button* m_closeButton;
     PanelActions m_actions;
-    PanelLabels m_labels;
 
     void Show();
 

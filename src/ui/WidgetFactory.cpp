@@ -10,6 +10,8 @@ namespace hexmerge {
 namespace {
 constexpr const char* kLabelName = "Text";
 constexpr engine::Color kLabelOutline{0, 0, 0, 0.45f};
+constexpr engine::Vec2 kCloseSize{96, 96};
+constexpr float kCloseInset = 70;
 }  // namespace
 
 engine::GameObject* WidgetFactory::CreateHiddenPanel(const char* name, engine::GameObject* parent) {
@@ -27,6 +29,18 @@ engine::GameObject* WidgetFactory::AddMask(engine::GameObject* panel) {
     return &mask->gameObject();
 }
 
+engine::GameObject* WidgetFactory::CreateModalPanel(const char* name, engine::GameObject* parent) {
+    engine::GameObject* panel = CreateHiddenPanel(name, parent);
+    AddMask(panel);
+    return panel;
+}
+
+engine::GameObject* WidgetFactory::AddFrame(engine::GameObject* panel, engine::Vec2 at,
+                                            engine::Vec2 size) {
+    return &AddImage(panel, "Frame", at, size, WidgetStyle::kPanelSprite, WidgetStyle::kPanelColor)
+                ->gameObject();
+}
+
 engine::Image* WidgetFactory::AddImage(engine::GameObject* parent, const char* name,
                                        engine::Vec2 at, engine::Vec2 size, const char* sprite,
                                        engine::Color color) {
@@ -40,14 +54,33 @@ engine::Image* WidgetFactory::AddImage(engine::GameObject* parent, const char* n
 }
 
 engine::Text* WidgetFactory::AddText(engine::GameObject* parent, const char* name, engine::Vec2 at,
-                                     engine::Vec2 size, int fontSize, engine::Color color) {
+                                     engine::Vec2 size, int fontSize, engine::Color color,
+                                     engine::Text::Align align) {
     auto* object = engine::GameObject::Create(name, parent);
     object->SetAnchoredPosition(at);
     object->SetSize(size);
     auto* text = object->AddComponent<engine::Text>();
     text->fontSize = fontSize;
     text->color = color;
+    text->align = align;
     return text;
+}
+
+engine::Text* WidgetFactory::AddLabel(engine::GameObject* parent, const char* name, engine::Vec2 at,
+                                      engine::Vec2 size, int fontSize, int languageId,
+                                      engine::Text::Align align) {
+    engine::Text* text = AddText(parent, name, at, size, fontSize, WidgetStyle::kInkColor, align);
+    text->gameObject().AddComponent<TranslatedText>(languageId);
+    return text;
+}
+
+engine::Button* WidgetFactory::AddCloseButton(engine::GameObject* frame) {
+    const engine::Vec2 frameSize = frame->size();
+    engine::Image* image =
+        AddImage(frame, "Close", {frameSize.x / 2 - kCloseInset, frameSize.y / 2 - kCloseInset},
+                 kCloseSize, WidgetStyle::kCloseSprite, {1, 1, 1, 1});
+    image->gameObject().AddComponent<ButtonSound>();
+    return image->gameObject().AddComponent<engine::Button>();
 }
 
 engine::Button* WidgetFactory::AddButton(engine::GameObject* parent, const char* name,

@@ -40,17 +40,39 @@ TEST_F(ScorePopupTest, TheBuilderMakesAHiddenTemplateWithATextChild) {
     EXPECT_NE(m_popup->m_popupTemplate->FindChild("Text")->GetComponent<engine::Text>(), nullptr);
 }
 
-TEST_F(ScorePopupTest, ShowsPlusAndThePointsWhereTheMergeScored) {
+// Labels that share a spot stack upwards one label's height apart, so none prints over another.
+constexpr float kStackLift = ScorePopup::kStackStep / engine::kLayoutUnitsPerWorldUnit;
+
+TEST_F(ScorePopupTest, ShowsPlusAndThePointsWhereTheMergeScoredStackedOverEarlierOnes) {
     const engine::Vec3 where{1.25f, -0.5f, 0};
+    int level = 0;
     for (int score : {60, 0, 1234567}) {
         m_popup->Play(score, where);
         engine::GameObject* label = m_popup->m_popupPool.back();
         EXPECT_EQ(TextOf(label), "+" + std::to_string(score));
         EXPECT_TRUE(label->activeSelf());
         EXPECT_NE(label, m_popup->m_popupTemplate);
-        EXPECT_LT((label->worldPosition() - where).Length(), 1e-4f);
+        const engine::Vec3 expected{where.x, where.y + kStackLift * static_cast<float>(level), 0};
+        EXPECT_LT((label->worldPosition() - expected).Length(), 1e-4f) << "+" << score;
+        ++level;
     }
+    const engine::Vec3 elsewhere{-1.25f, 0.5f, 0};
+    m_popup->Play(5, elsewhere);
+    EXPECT_LT((m_popup->m_popupPool.back()->worldPosition() - elsewhere).Length(), 1e-4f)
+        << "another cell's label is not lifted";
     EXPECT_FALSE(m_popup->m_popupTemplate->activeSelf()) << "the template itself is never shown";
+}
+
+TEST_F(ScorePopupTest, ALabelAfterTheLowestRetiredStillGoesAboveTheOnesLeft) {
+    const engine::Vec3 where{0, 0, 0};
+    m_popup->Play(10, where);
+    Frames(30);
+    m_popup->Play(20, where);  // one up
+    while (m_popup->m_popupPool.size() == 2) {
+        Frames(1);  // the first retires, the second stays
+    }
+    m_popup->Play(30, where);
+    EXPECT_NEAR(m_popup->m_popupPool.back()->worldPosition().y, 2 * kStackLift, 1e-4f);
 }
 
 TEST_F(ScorePopupTest, ALabelIsShownForOneSecondOfGameTime) {

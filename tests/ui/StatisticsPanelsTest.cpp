@@ -18,6 +18,7 @@
 #include "ui/EndOfGamePanel.h"
 #include "ui/OddsPanel.h"
 #include "ui/StatisticsPanel.h"
+#include "ui/TranslatedText.h"
 
 namespace hexmerge {
 namespace {
@@ -261,11 +262,25 @@ struct WeightCase {
     const char* name;
     std::vector<std::pair<int, int>> candidates;  // (piece id, table weight)
     int watch;
-    std::string expected;
+    std::vector<std::string> expected;  // "name share" of every line shown
 };
 
 class OddsPanelTest : public StatisticsPanelsTest,
                       public ::testing::WithParamInterface<WeightCase> {};
+
+// What the panel shows: the name and chance of every visible line, each beside a picture of
+// its piece.
+std::vector<std::string> ShownLines(const OddsPanel& panel) {
+    std::vector<std::string> lines;
+    for (const OddsRow& row : panel.m_rows) {
+        if (!row.m_cell->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        EXPECT_NE(row.m_cell->m_pieceData, nullptr) << row.m_name->text << " has no picture";
+        lines.push_back(row.m_name->text + " " + row.m_share->text);
+    }
+    return lines;
+}
 
 void InstallSingleTier(const std::vector<std::pair<int, int>>& candidates) {
     std::vector<WeightedCandidate> list;
@@ -283,35 +298,25 @@ TEST_P(OddsPanelTest, ShowsTheShareOfEveryCandidateInForce) {
 
     panel->gameObject().SetActive(true);
 
-    EXPECT_EQ(panel->m_contentText->text, c.expected);
+    EXPECT_EQ(ShownLines(*panel), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OddsPanelTest,
     ::testing::Values(
-        WeightCase{"OneAndTwo",
-                   {{101, 1}, {102, 2}},
-                   0,
-                   "B1：<color=#00ff00>33.33%</color>\nB2：<color=#00ff00>66.67%</color>\n"},
-        WeightCase{"WatchSilencesTheLowestBasic",
-                   {{101, 1}, {102, 2}},
-                   2,
-                   "B1：<color=#00ff00>0.00%</color>\nB2：<color=#00ff00>100.00%</color>\n"},
+        WeightCase{"OneAndTwo", {{101, 1}, {102, 2}}, 0, {"B1 33.33%", "B2 66.67%"}},
+        WeightCase{
+            "WatchSilencesTheLowestBasic", {{101, 1}, {102, 2}}, 2, {"B1 0.00%", "B2 100.00%"}},
         WeightCase{"WatchSilencesCreatures",
                    {{201, 5}, {102, 5}, {301, 5}, {103, 10}},
                    1,
-                   "Animal：<color=#00ff00>0.00%</color>\nB2：<color=#00ff00>33.33%</color>\n"
-                   "Bird：<color=#00ff00>0.00%</color>\nB3：<color=#00ff00>66.67%</color>\n"},
+                   {"Animal 0.00%", "B2 33.33%", "Bird 0.00%", "B3 66.67%"}},
         WeightCase{"CreaturesWithoutWatch",
                    {{201, 5}, {102, 5}, {301, 5}, {103, 5}},
                    0,
-                   "Animal：<color=#00ff00>25.00%</color>\nB2：<color=#00ff00>25.00%</color>\n"
-                   "Bird：<color=#00ff00>25.00%</color>\nB3：<color=#00ff00>25.00%</color>\n"},
-        WeightCase{"NothingLeftToDraw",
-                   {{101, 4}, {201, 4}},
-                   1,
-                   "B1：<color=#00ff00>0.00%</color>\nAnimal：<color=#00ff00>0.00%</color>\n"},
-        WeightCase{"EmptyList", {}, 0, ""}),
+                   {"Animal 25.00%", "B2 25.00%", "Bird 25.00%", "B3 25.00%"}},
+        WeightCase{"NothingLeftToDraw", {{101, 4}, {201, 4}}, 1, {"B1 0.00%", "Animal 0.00%"}},
+        WeightCase{"EmptyList", {}, 0, {}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StatisticsPanelsTest, OddsPanelRefillsEachTimeItIsShown) {
@@ -319,19 +324,22 @@ TEST_F(StatisticsPanelsTest, OddsPanelRefillsEachTimeItIsShown) {
     InstallSingleTier({{101, 1}, {102, 3}});
     engine::GameObject& object = panel->gameObject();
     object.SetActive(true);
-    EXPECT_EQ(panel->m_contentText->text,
-              "B1：<color=#00ff00>25.00%</color>\nB2：<color=#00ff00>75.00%</color>\n");
+    EXPECT_EQ(ShownLines(*panel), (std::vector<std::string>{"B1 25.00%", "B2 75.00%"}));
 
     GameState::Instance().SetWatch(3);
-    EXPECT_EQ(panel->m_contentText->text,
-              "B1：<color=#00ff00>25.00%</color>\nB2：<color=#00ff00>75.00%</color>\n")
+    EXPECT_EQ(ShownLines(*panel), (std::vector<std::string>{"B1 25.00%", "B2 75.00%"}))
         << "not refreshed while open";
 
     ASSERT_TRUE(panel->m_closeButton->Tap());
     EXPECT_FALSE(object.activeSelf());
     object.SetActive(true);
-    EXPECT_EQ(panel->m_contentText->text,
-              "B1：<color=#00ff00>0.00%</color>\nB2：<color=#00ff00>100.00%</color>\n");
+    EXPECT_EQ(ShownLines(*panel), (std::vector<std::string>{"B1 0.00%", "B2 100.00%"}));
+
+    InstallSingleTier({{102, 1}});
+    object.SetActive(false);
+    object.SetActive(true);
+    EXPECT_EQ(ShownLines(*panel), (std::vector<std::string>{"B2 100.00%"}))
+        << "lines the new list does not fill are hidden";
 }
 
 struct ShareCase {
@@ -355,6 +363,28 @@ INSTANTIATE_TEST_SUITE_P(Shares, FormatShareTest,
 
 // Fixed labels.
 
+// The text id and the shown text of every fixed label shown under `object`.
+void CollectFixedLabels(const engine::GameObject& object,
+                        std::vector<std::pair<int, std::string>>& labels) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    const auto* translated = object.GetComponent<TranslatedText>();
+    const auto* text = object.GetComponent<engine::Text>();
+    if (translated != nullptr && text != nullptr) {
+        labels.emplace_back(translated->m_languageId, text->text);
+    }
+    for (const engine::GameObject* child : object.children()) {
+        CollectFixedLabels(*child, labels);
+    }
+}
+
+std::vector<std::pair<int, std::string>> FixedLabels(const engine::GameObject& object) {
+    std::vector<std::pair<int, std::string>> labels;
+    CollectFixedLabels(object, labels);
+    return labels;
+}
+
 TEST_F(StatisticsPanelsTest, LabelsComeFromTheTextTableWhenFirstShown) {
     std::map<int, std::string>& texts = Texts::Instance().m_textsById;
     for (int id = 700; id < 720; ++id) {
@@ -367,10 +397,12 @@ TEST_F(StatisticsPanelsTest, LabelsComeFromTheTextTableWhenFirstShown) {
     text->Show();
     weight->gameObject().SetActive(true);
 
-    for (const PanelLabels* labels : {&end->m_labels, &text->m_labels, &weight->m_labels}) {
-        ASSERT_FALSE(labels->Labels().empty());
-        for (const auto& [label, id] : labels->Labels()) {
-            EXPECT_EQ(label->text, "text " + std::to_string(id));
+    for (const engine::Component* panel :
+         std::initializer_list<const engine::Component*>{end, text, weight}) {
+        const std::vector<std::pair<int, std::string>> labels = FixedLabels(panel->gameObject());
+        ASSERT_FALSE(labels.empty());
+        for (const auto& [id, shown] : labels) {
+            EXPECT_EQ(shown, "text " + std::to_string(id));
         }
     }
     EXPECT_EQ(
