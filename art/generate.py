@@ -42,6 +42,8 @@ def sprites():
         "Icon_Music": (128, 128, widgets.icon_music),
         "Icon_Sound": (128, 128, widgets.icon_sound),
         "Icon_Off": (128, 128, widgets.icon_off),
+        "Icon_Steps": (128, 128, widgets.icon_steps),
+        "Icon_Best": (128, 128, widgets.icon_best),
         "Mask": (8, 8, widgets.mask),
         "Close": (128, 128, widgets.close),
         "Console": (128, 128, widgets.console),

@@ -15,6 +15,8 @@ std::string WindowUsage() {
            "  --seed N            random seed (default: from the system)\n"
            "  --screenshot FILE   draw the screen once it is at rest into a PNG file and exit,\n"
            "                      without opening a window or playing sound\n"
+           "  --press NAME        with --screenshot: tap a control (menu, weight, no, ...) or a\n"
+           "                      board cell (1 to 37) once the screen is at rest; repeatable\n"
            "  --help              this text\n"
            "keys: arrows move the highlight, Enter or Space taps it, Tab goes to the next\n"
            "control; S or N exchanges the pieces, 1 to 4 pick an item, M opens the menu,\n"
@@ -34,7 +36,7 @@ std::optional<WindowCommandLine> ParseWindowCommandLine(int argc, char** argv, s
             continue;
         }
         if (option != "--resources" && option != "--prefs" && option != "--seed" &&
-            option != "--screenshot") {
+            option != "--screenshot" && option != "--press") {
             *error = "unknown option " + option;
             return std::nullopt;
         }
@@ -53,6 +55,8 @@ std::optional<WindowCommandLine> ParseWindowCommandLine(int argc, char** argv, s
             line.prefs = value;
         } else if (option == "--screenshot") {
             line.screenshot = value;
+        } else if (option == "--press") {
+            line.presses.push_back(value);
         } else {
             std::uint32_t seed = 0;
             auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);

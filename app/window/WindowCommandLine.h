@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hexmerge::app {
 
@@ -13,6 +14,9 @@ struct WindowCommandLine {
     std::string resources;   // empty: the game's own
     std::string prefs;       // empty: the player's own saved game; ":memory:" a throw-away one
     std::string screenshot;  // set: draw the screen at rest into this PNG and exit
+    // With a screenshot: controls (the driver's names) or board cells (tags) tapped in order,
+    // each once the screen is at rest, before the picture is taken.
+    std::vector<std::string> presses;
     std::optional<std::uint32_t> seed;
 };
 

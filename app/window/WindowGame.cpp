@@ -1,16 +1,21 @@
 #include "WindowGame.h"
 
+#include <charconv>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "KeyboardPlay.h"
+#include "board/BoardCell.h"
+#include "cli/ScreenControls.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Widgets.h"
+#include "engine/view/SceneView.h"
 #include "engine/window/FontLookup.h"
 #include "engine/window/MixerAudio.h"
 #include "engine/window/WindowFrontEnd.h"
@@ -57,13 +62,50 @@ std::filesystem::path IconFile(const std::filesystem::path& resources) {
     return finder.Resolve(kIconResource, {".png"});
 }
 
-int TakeScreenshot(engine::window::WindowFrontEnd& window, const std::string& file) {
+bool RunUntilAtRest() {
     for (long frame = 0; !AtRest(); ++frame) {
         if (frame >= kScreenshotFrameLimit) {
-            return Fail("the screen did not come to rest; no screenshot taken");
+            return false;
         }
         engine::Engine::RunFrame(kScreenshotFrameTime);
     }
+    return true;
+}
+
+// A control by the driver's name, or a board cell by its tag.
+engine::Button* PressTarget(const std::string& name) {
+    int tag = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), tag);
+    const auto& cells = Startup::Instance->m_rules->m_cells;
+    if (ec == std::errc() && end == name.data() + name.size()) {
+        return tag >= 1 && tag <= static_cast<int>(cells.size())
+                   ? cells[static_cast<std::size_t>(tag - 1)]
+                         ->gameObject()
+                         .GetComponent<engine::Button>()
+                   : nullptr;
+    }
+    return cli::FindControl(name);
+}
+
+int TakeScreenshot(engine::window::WindowFrontEnd& window, const WindowCommandLine& line) {
+    if (!RunUntilAtRest()) {
+        return Fail("the screen did not come to rest; no screenshot taken");
+    }
+    for (const std::string& name : line.presses) {
+        engine::Button* button = PressTarget(name);
+        // As a player's click: only where nothing covers the control.
+        const bool reachable =
+            button != nullptr &&
+            window.ButtonAt(engine::view::SceneView::RectOf(button->gameObject()).centre) == button;
+        if (!reachable || !button->Tap()) {
+            return Fail("--press " + name + ": no such control can be tapped now");
+        }
+        engine::Engine::RunFrame(kScreenshotFrameTime);
+        if (!RunUntilAtRest()) {
+            return Fail("the screen did not come to rest after --press " + name);
+        }
+    }
+    const std::string& file = line.screenshot;
     std::string error;
     if (!window.Capture().SavePng(file, &error)) {
         return Fail(error);
@@ -135,7 +177,7 @@ int RunWindowGame(const WindowCommandLine& line) {
                     (main != nullptr ? main->StartupError() : std::string("no scene")));
     }
     if (screenshot) {
-        return TakeScreenshot(*window, line.screenshot);
+        return TakeScreenshot(*window, line);
     }
     KeyboardPlay::Attach(*window);
     Play(*window);

@@ -93,6 +93,26 @@ def icon_sound(doc):
     doc.add(*_glyph(parts, 8))
 
 
+def icon_steps(doc):
+    """Two footprints: the step count of the top bar."""
+    parts = [("M 30 62 C 18 44 22 16 40 14 C 56 12 60 38 54 60 Z", 0),
+             ("M 34 70 C 36 82 52 84 54 70 Z", 0),
+             ("M 74 94 C 66 74 72 46 90 46 C 106 46 108 72 98 94 Z", 0),
+             ("M 76 102 C 78 116 96 116 98 102 Z", 0)]
+    doc.add(*_glyph(parts, 8))
+
+
+def icon_best(doc):
+    """A cup on a stand: the best score of the top bar."""
+    gold = "#f2b233"
+    cup = "M 34 18 L 94 18 L 90 56 C 86 74 74 80 64 80 C 54 80 42 74 38 56 Z"
+    handles = "M 34 28 C 12 28 14 58 40 58 M 94 28 C 116 28 114 58 88 58"
+    stand = "M 56 80 L 72 80 L 74 96 L 54 96 Z M 40 98 L 88 98 L 88 112 L 40 112 Z"
+    doc.add(stroke_path(handles, OUTLINE, 16), stroke_path(handles, gold, 8))
+    doc.add(path(cup, gold, OUTLINE, 7), path(stand, gold, OUTLINE, 6))
+    doc.add(path("M 46 26 L 56 26 L 54 58 C 50 54 47 46 46 26 Z", "#ffffff", opacity=0.45))
+
+
 def icon_off(doc):
     red = "#e5483c"
     cross = "M 22 22 L 106 106 M 106 22 L 22 106"
