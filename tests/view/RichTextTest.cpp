@@ -119,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{
             "ChineseBreaksBetweenCharacters", "点击空格放置棋子", 30, {"点击空", "格放置", "棋子"}},
         BreakCase{"ChineseAndLatinMixed", "得分x2翻倍", 40, {"得分x2", "翻倍"}},
+        // Chinese typography: "。", "，", "！" and closing quotes never start a line, opening
+        // brackets never end one; the character before moves down with them.
+        BreakCase{"FullStopStaysWithItsCharacter", "变成坟墓。", 40, {"变成坟", "墓。"}},
+        BreakCase{"CommaStaysWithItsCharacter", "棋子，格子", 20, {"棋", "子，", "格子"}},
+        BreakCase{"ExclamationStaysWithItsCharacter", "新纪录！", 30, {"新纪", "录！"}},
+        BreakCase{"ClosingQuoteStaysWithItsCharacter", "叫“微光”的", 40, {"叫“微", "光”的"}},
+        BreakCase{"OpeningBracketMovesDown", "每局一次（限一次）", 50, {"每局一次", "（限一次）"}},
+        BreakCase{
+            "HyphenatedWordsBreakAfterTheHyphen", "seed-pouch x", 60, {"seed-", "pouch", "x"}},
         BreakCase{"TagsDoNotTakeRoom", "<color=#ff0000>abc</color> def", 70, {"abc def"}},
         BreakCase{"EmptyText", "", 50, {""}}),
     [](const auto& test) { return std::string(test.param.name); });

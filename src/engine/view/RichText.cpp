@@ -1,5 +1,7 @@
 #include "engine/view/RichText.h"
 
+#include "engine/view/LineBreaks.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -60,34 +62,8 @@ void Append(std::vector<TextRun>& runs, std::string_view text, Color color) {
     }
 }
 
-// Decodes the UTF-8 sequence at `i`; malformed bytes count as one character each.
-std::uint32_t CodePointAt(const std::string& text, std::size_t i, std::size_t* length) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t size = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 1;
-    if (size == 1 || i + size > text.size()) {
-        *length = 1;
-        return lead;
-    }
-    std::uint32_t code = lead & (0x7F >> size);
-    for (std::size_t k = 1; k < size; ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    *length = size;
-    return code;
-}
-
-// Characters of scripts written without spaces: a line may break before and after each.
-bool BreaksAround(std::uint32_t code) {
-    return (code >= 0x2E80 && code <= 0x9FFF) || (code >= 0xAC00 && code <= 0xD7AF) ||
-           (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFF00 && code <= 0xFFEF);
-}
-
-// The pieces between which a line may break: a word (possibly of several colours), one space,
-// one Chinese character, or a newline.
+// The pieces between which a line may break: a word (possibly of several colours, with any
+// punctuation that must stay with it), one space, or a newline.
 struct Token {
     std::string text;
     Color color;
@@ -98,35 +74,50 @@ struct Unit {
     bool newline = false;
 };
 
-std::vector<Unit> SplitUnits(const std::vector<TextRun>& runs) {
-    std::vector<Unit> units;
-    bool inWord = false;  // the last unit is a word that the next letters continue
+void AppendToUnit(Unit& unit, char byte, Color color) {
+    auto& tokens = unit.tokens;
+    if (tokens.empty() || !(tokens.back().color == color)) {
+        tokens.push_back({std::string(), color});
+    }
+    tokens.back().text += byte;
+}
+
+// The runs' text as one string, with the colour of every byte.
+std::string Concatenate(const std::vector<TextRun>& runs, std::vector<Color>* colors) {
+    std::string text;
     for (const TextRun& run : runs) {
-        std::size_t i = 0;
-        while (i < run.text.size()) {
-            std::size_t length = 1;
-            const std::uint32_t code = CodePointAt(run.text, i, &length);
-            const std::string character = run.text.substr(i, length);
-            i += length;
-            if (code == '\n' || code == ' ' || BreaksAround(code)) {
-                Unit unit;
-                unit.tokens.push_back({code == '\n' ? std::string() : character, run.color});
-                unit.space = code == ' ';
-                unit.newline = code == '\n';
-                units.push_back(std::move(unit));
-                inWord = false;
-                continue;
-            }
-            if (!inWord) {
-                units.emplace_back();
-                inWord = true;
-            }
-            auto& tokens = units.back().tokens;
-            if (tokens.empty() || !(tokens.back().color == run.color)) {
-                tokens.push_back({std::string(), run.color});
-            }
-            tokens.back().text += character;
+        text += run.text;
+        colors->insert(colors->end(), run.text.size(), run.color);
+    }
+    return text;
+}
+
+std::vector<Unit> SplitUnits(const std::vector<TextRun>& runs) {
+    std::vector<Color> colors;
+    const std::string text = Concatenate(runs, &colors);
+    const std::vector<std::size_t> breaks = LineBreakOffsets(text);
+    std::vector<Unit> units;
+    std::size_t nextBreak = 0;
+    bool inWord = false;  // the last unit is a word that the next bytes continue
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (nextBreak < breaks.size() && breaks[nextBreak] == i) {
+            ++nextBreak;
+            inWord = false;
         }
+        if (text[i] == '\n' || text[i] == ' ') {
+            Unit unit;
+            unit.tokens.push_back({text[i] == ' ' ? std::string(" ") : std::string(), colors[i]});
+            unit.space = text[i] == ' ';
+            unit.newline = text[i] == '\n';
+            units.push_back(std::move(unit));
+            inWord = false;
+            continue;
+        }
+        if (!inWord) {
+            units.emplace_back();
+            inWord = true;
+        }
+        AppendToUnit(units.back(), text[i], colors[i]);
     }
     return units;
 }

@@ -31,7 +31,7 @@ struct TextLine {
 using MeasureText = std::function<int(const std::string& text)>;
 
 // Rich text as the window draws it: colour tags split the text into runs, runs are broken into
-// lines at spaces, between Chinese characters and at newlines.
+// lines where the Unicode line breaking rules allow (LineBreakOffsets) and at newlines.
 class RichText {
 public:
     // `<color=#rrggbb>` and `<color=#rrggbbaa>` open a colour until the matching `</color>`; tags
