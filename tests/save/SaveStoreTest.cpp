@@ -380,6 +380,26 @@ TEST_F(SaveStoreTest, EveryMultiKeyWriteIsOneCommit) {
     }
 }
 
+// The best score rides in the commit of the turn that beat it, and outlives the saved game.
+TEST_F(SaveStoreTest, ATurnThatBeatsTheBestWritesItInTheSameCommitAndANewGameKeepsIt) {
+    auto counting = std::make_unique<CommitCountingStore>();
+    CommitCountingStore* store = counting.get();
+    m_prefs = std::move(counting);
+    Boot();
+    EXPECT_EQ(Saver().BestScore(), 0) << "no best before the first scoring turn";
+
+    const std::pair<int, int> turns[] = {{120, 120}, {80, 120}, {450, 450}};  // score, best
+    for (const auto& [score, best] : turns) {
+        Store().SetScore(score);
+        store->commits = 0;
+        Saver().Write();
+        EXPECT_EQ(store->commits, 1) << score;
+        EXPECT_EQ(Prefs().GetInt(SaveStore::kBestScoreKey), best) << score;
+    }
+    Saver().Clear();
+    EXPECT_EQ(Saver().BestScore(), 450) << "a new game keeps the best";
+}
+
 struct DamageCase {
     const char* name;
     const char* key;
