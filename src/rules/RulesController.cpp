@@ -94,6 +94,9 @@ void RulesController::OnCellTapped(BoardCell* cell) {
         return;
     }
     if (GameState::Instance().ReadyPiece() != nullptr) {
+        if (cell->m_pieceData == nullptr) {
+            SaveStore::Instance().OpenTurn();
+        }
         PlaceReadyPiece(cell);
         return;
     }
@@ -104,6 +107,8 @@ void RulesController::OnCellTapped(BoardCell* cell) {
     if (current != GameState::Instance().m_chosenItem && OfferHelpOnNoSteps()) {
         return;
     }
+    // What the tap counts is saved with the turn it starts.
+    SaveStore::Instance().OpenTurn();
     if (current->m_skillId != 0) {
         CastItem(cell, current);
     } else if (cell->m_pieceData != nullptr) {
@@ -175,6 +180,7 @@ void RulesController::CastPickup(BoardCell* cell) {
         if (success) {
             EndTurn();
         } else {
+            SaveStore::Instance().CloseTurnUnchanged();
             OfferHelpOnFullBoard();
         }
     });

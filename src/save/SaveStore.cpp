@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "save/SaveChecks.h"
 #include "save/SaveRecords.h"
 #include "state/GameState.h"
 #include "state/PieceWeights.h"
@@ -71,6 +72,19 @@ SavedCell SaveDataOf(const BoardCell& cell) {
     return data;
 }
 
+const PieceData* LookUpPiece(int id) {
+    return GameState::Instance().GetPieceData(id);
+}
+
+// Reports a value out of range in `record` to the log.
+SaveChecks::Report ReportTo(const char* record) {
+    return [record](const std::string& field, std::int64_t value, const std::string& became) {
+        engine::Log::Error("The saved record \"" + std::string(record) + "\" holds the " + field +
+                           " " + std::to_string(value) + ", which no game can have; it reads as " +
+                           became + ".");
+    };
+}
+
 std::string UnknownPiece(int id, const std::string& what) {
     return what + " is piece " + std::to_string(id) + ", which the piece table does not hold";
 }
@@ -105,6 +119,18 @@ std::optional<SaveRecords::CurrentAndStoredPieces> CheckedCurrentAndStored(std::
 
 }  // namespace
 
+// One commit of the save store: writes nest inside it, and the outermost one commits them.
+class SaveStore::Commit {
+public:
+    explicit Commit(SaveStore& store) : m_store(store) { m_store.BeginCommit(); }
+    ~Commit() { m_store.EndCommit(); }
+    Commit(const Commit&) = delete;
+    Commit& operator=(const Commit&) = delete;
+
+private:
+    SaveStore& m_store;
+};
+
 SaveStore::~SaveStore() {
     // The scene owns the object; once it is gone the next Instance() must build a fresh one.
     if (s_instance == this) {
@@ -123,6 +149,90 @@ SaveStore& SaveStore::Instance() {
 
 engine::PreferencesStore& SaveStore::Store() {
     return engine::Preferences::Instance();
+}
+
+void SaveStore::SetNoticeHandler(NoticeHandler handler) {
+    s_noticeHandler = std::move(handler);
+}
+
+void SaveStore::Tell(const SaveNotice& notice) {
+    const bool shown = s_noticeHandler && s_noticeHandler(notice);
+    if (!shown) {
+        m_unshownNotice = notice;
+    } else {
+        m_unshownNotice.reset();
+    }
+}
+
+void SaveStore::RepeatUnshownNotice() {
+    if (m_unshownNotice) {
+        Tell(*m_unshownNotice);
+    }
+}
+
+void SaveStore::BeginCommit() {
+    if (m_commitDepth++ == 0) {
+        Store().BeginBatch();
+    }
+}
+
+// The statistics of a turn and a retry of a failed commit wait until no turn is in flight, so
+// that what they add belongs to a closed turn.
+void SaveStore::EndCommit() {
+    bool wroteEverything = false;
+    if (m_commitDepth == 1 && !m_turnOpen) {
+        if (m_rewriteAll) {
+            WriteEverything();
+            wroteEverything = true;
+        } else if (m_statisticsPending) {
+            WriteStatisticsRecord();
+        }
+    }
+    if (--m_commitDepth == 0) {
+        Store().EndBatch();
+        CheckCommit(wroteEverything);
+    }
+}
+
+void SaveStore::CheckCommit(bool wroteEverything) {
+    RepeatUnshownNotice();
+    const engine::CommitOutcome outcome = Store().LastCommit();
+    if (outcome.Failed()) {
+        m_rewriteAll = true;
+        if (!m_failing) {
+            m_failing = true;
+            engine::Log::Error("The game cannot be saved (" + outcome.detail +
+                               "); it is kept in memory and saved again after the next turn.");
+            Tell({Notice::CannotSave, outcome.fault});
+        }
+        return;
+    }
+    if (wroteEverything) {
+        m_rewriteAll = false;
+        if (m_failing) {
+            m_failing = false;
+            engine::Log::Info("The game is saved again.");
+            Tell({Notice::SavingAgain, engine::WriteFault::None});
+        }
+    }
+}
+
+// A failed commit may have lost any record, also the key list and the lay-down keys.
+void SaveStore::WriteEverything() {
+    m_rewriteAll = false;
+    SaveKeyList();
+    if (GetInt(kHasData) != 0 || IsListed(kHasData)) {
+        SetInt(kHasData, 1);
+        SetVersion(GameState::Instance().m_version);
+    }
+    WriteBaseData();
+    WriteCurrentAndStored();
+    WriteBoard();
+    WriteStep();
+    WriteAddStepTime();
+    WriteAdvert();
+    WriteStatisticsRecord();
+    WriteBestScore();
 }
 
 void SaveStore::LoadKeyList() {
@@ -159,13 +269,13 @@ void SaveStore::SaveKeyList() {
 // The key list and the value commit together, so a listed key is never missing its value and a
 // stored key is never missing from the list.
 void SaveStore::SetInt(const std::string& key, int value) {
-    engine::PreferencesBatch batch(Store());
+    Commit commit(*this);
     ListKey(key);
     Store().SetInt(key, value);
 }
 
 void SaveStore::SetString(const std::string& key, const std::string& value) {
-    engine::PreferencesBatch batch(Store());
+    Commit commit(*this);
     ListKey(key);
     Store().SetString(key, value);
 }
@@ -179,19 +289,37 @@ std::string SaveStore::GetString(const std::string& key, const std::string& defa
 }
 
 void SaveStore::DeleteKey(const std::string& key) {
+    Commit commit(*this);
     Store().DeleteKey(key);
 }
 
-int SaveStore::Version() const {
-    return Store().GetInt(kVersion);
+std::int64_t SaveStore::Version() const {
+    return Store().GetInt64(kVersion);
 }
 
 void SaveStore::SetVersion(int value) {
+    Commit commit(*this);
     Store().SetInt(kVersion, value);
 }
 
+void SaveStore::DropOtherVersion(std::int32_t version) {
+    const std::int64_t stored = Version();
+    if (stored == version) {
+        return;
+    }
+    if (!m_keyList.empty()) {
+        KeepCopyBeforeClearing(kVersion, "it is " + std::to_string(stored) +
+                                             ", and this game reads version " +
+                                             std::to_string(version));
+    }
+    Clear();
+}
+
+// Clearing rewrites the whole save, so a retry of an earlier failure has nothing left to add.
 void SaveStore::Clear() {
-    engine::PreferencesBatch batch(Store());
+    m_rewriteAll = false;
+    m_statisticsPending = false;
+    Commit commit(*this);
     for (const std::string& key : m_keyList) {
         Store().DeleteKey(key);
     }
@@ -201,9 +329,12 @@ void SaveStore::Clear() {
 
 // ---- The whole game ---------------------------------------------------------------------------
 
+// A read replaces the statistics in memory, so nothing counted before it is pending.
 void SaveStore::Read() {
+    m_turnOpen = false;
+    m_statisticsPending = false;
     if (auto damage = FindDamage()) {
-        KeepDamagedSave(*damage);
+        KeepCopyBeforeClearing(damage->record, damage->fault);
         Clear();
     }
     ReadBaseData();
@@ -213,7 +344,7 @@ void SaveStore::Read() {
     ReadAddStepTime();
     ReadAdvert();
     ReadStatistics();
-    if (GetInt(kHasData) != 0) {
+    if (Store().GetInt64(kHasData) != 0) {
         return;
     }
     LayDownFreshGame();
@@ -221,7 +352,7 @@ void SaveStore::Read() {
 
 // The board record is first written at the end of the first turn.
 void SaveStore::LayDownFreshGame() {
-    engine::PreferencesBatch batch(Store());
+    Commit commit(*this);
     SetInt(kHasData, 1);
     SetVersion(GameState::Instance().m_version);
     WriteBaseData();
@@ -232,8 +363,13 @@ void SaveStore::LayDownFreshGame() {
     WriteStatistics();
 }
 
+void SaveStore::OpenTurn() {
+    m_turnOpen = true;
+}
+
 void SaveStore::Write() {
-    engine::PreferencesBatch batch(Store());
+    m_turnOpen = false;
+    Commit commit(*this);
     WriteBaseData();
     WriteCurrentAndStored();
     WriteBoard();
@@ -253,6 +389,22 @@ void SaveStore::WriteBestScore() {
     }
 }
 
+void SaveStore::CloseTurnUnchanged() {
+    m_turnOpen = false;
+    if (m_statisticsPending || m_rewriteAll) {
+        Commit commit(*this);
+    }
+}
+
+void SaveStore::CommitOnQuit() {
+    if (!m_turnOpen && (m_statisticsPending || m_rewriteAll)) {
+        Commit commit(*this);
+    }
+    if (m_failing) {
+        engine::Log::Error("The game is closed without its last turns saved: saving still fails.");
+    }
+}
+
 // A key that holds a number answers whatever default it is given; a text answers itself.
 std::optional<std::string> SaveStore::RecordText(const std::string& key) const {
     if (!Store().HasKey(key)) {
@@ -267,7 +419,8 @@ std::optional<std::string> SaveStore::RecordText(const std::string& key) const {
 }
 
 bool SaveStore::HoldsNumberOrNothing(const std::string& key) const {
-    return !Store().HasKey(key) || Store().GetInt(key, INT_MIN) == Store().GetInt(key, INT_MAX);
+    return !Store().HasKey(key) ||
+           Store().GetInt64(key, INT64_MIN) == Store().GetInt64(key, INT64_MAX);
 }
 
 std::optional<SaveStore::Damage> SaveStore::FindDamage() const {
@@ -309,20 +462,26 @@ std::optional<SaveStore::Damage> SaveStore::FindDamage() const {
     return std::nullopt;
 }
 
-void SaveStore::KeepDamagedSave(const Damage& damage) {
-    std::string line = "The saved game cannot be read: the record \"" + damage.record + "\" is " +
-                       "damaged (" + damage.fault + "). ";
+void SaveStore::KeepCopyBeforeClearing(const std::string& record, const std::string& fault) {
+    std::string line = "The saved game cannot be read: the record \"" + record + "\" is " +
+                       "damaged (" + fault + "). ";
     const std::filesystem::path file = Store().File();
     if (file.empty()) {
-        line += "The store keeps no file to copy. ";
-    } else {
-        const std::filesystem::path copy = engine::DamagedCopyName(file);
-        std::string error;
-        line += Store().BackupTo(copy, &error) ? "A copy of the save is kept as " + copy.string()
-                                               : error;
-        line += ". ";
+        engine::Log::Error(line + "The store keeps no file to copy. A new game starts.");
+        return;
     }
-    engine::Log::Error(line + "A new game starts.");
+    const std::filesystem::path copy = engine::DamagedCopyName(file);
+    std::string error;
+    if (Store().BackupTo(copy, &error)) {
+        engine::Log::Error(line + "A copy of the save is kept as " + copy.string() +
+                           ". A new game starts.");
+        return;
+    }
+    // Clearing without a copy would lose the game for good: the file is left as it is.
+    engine::Preferences::SwitchToThrowAwayCopy();
+    engine::Log::Error(line + error + ". The file " + file.string() +
+                       " is left as it is, and this game is not saved until it is closed.");
+    Tell({Notice::PlayingWithoutSave, engine::WriteFault::None});
 }
 
 // ---- The records ------------------------------------------------------------------------------
@@ -339,6 +498,7 @@ bool SaveStore::ReadBaseData() {
     std::string fault;
     auto record = text.empty() ? std::nullopt : CheckedBaseData(text, &fault);
     if (record) {
+        SaveChecks::CheckBaseData(*record, LookUpPiece, ReportTo(kBaseData));
         data.SetScore(record->score);
         data.SetWatch(record->watch);
         data.m_itemLibrary = std::move(record->library);
@@ -401,6 +561,7 @@ bool SaveStore::ReadBoard() {
     if (!cells) {
         return false;
     }
+    SaveChecks::CheckBoard(*cells, LookUpPiece, ReportTo(kBoardKey));
     for (SavedCell& cell : *cells) {
         const int tag = cell.m_cellTag;
         data.m_savedCells[tag] = std::make_shared<SavedCell>(std::move(cell));
@@ -421,7 +582,7 @@ bool SaveStore::ReadStep() {
 }
 
 void SaveStore::WriteAddStepTime() {
-    engine::PreferencesBatch batch(Store());
+    Commit commit(*this);
     SetString(kAddStepTime,
               SaveRecords::FormatAddStepTime(GameState::Instance().m_lastAddStepTime));
     WriteStep();
@@ -432,7 +593,8 @@ bool SaveStore::ReadAddStepTime() {
     const std::string text = RecordText(kAddStepTime).value_or("");
     std::string fault;
     const auto seconds = text.empty() ? std::nullopt : SaveRecords::ParseAddStepTime(text, &fault);
-    data.m_lastAddStepTime = seconds ? *seconds : data.GetTimeStamp();
+    data.m_lastAddStepTime =
+        seconds ? SaveChecks::CheckStamp(*seconds, ReportTo(kAddStepTime)) : data.GetTimeStamp();
     return seconds || text.empty();
 }
 
@@ -455,12 +617,23 @@ bool SaveStore::ReadAdvert() {
     if (!record) {
         return false;
     }
+    const auto flag = SaveRecords::ParseInt(SaveRecords::Split(text, ',').front());
+    SaveChecks::CheckAdvert(*record, flag.value_or(0), ReportTo(kAdvert));
     data.m_rescueUsed = record->rescueUsed;
     data.m_refilledItems = std::move(record->buySkillList);
     return true;
 }
 
 void SaveStore::WriteStatistics() {
+    if (m_turnOpen) {
+        m_statisticsPending = true;
+        return;
+    }
+    WriteStatisticsRecord();
+}
+
+void SaveStore::WriteStatisticsRecord() {
+    m_statisticsPending = false;
     const PlayStatistics& statistics = PlayStatistics::Instance();
     SetString(kStatisKey,
               SaveRecords::Format(SaveRecords::StatisticsRecord{
@@ -473,6 +646,9 @@ bool SaveStore::ReadStatistics() {
     const std::string text = RecordText(kStatisKey).value_or("");
     std::string fault;
     auto record = text.empty() ? std::nullopt : SaveRecords::ParseStatistics(text, &fault);
+    if (record) {
+        SaveChecks::CheckStatistics(*record, ReportTo(kStatisKey));
+    }
     const SaveRecords::StatisticsRecord values =
         record ? std::move(*record) : SaveRecords::StatisticsRecord{};
     statistics.m_rewardViews = values.rewardViews;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +12,8 @@
 
 namespace engine {
 class PreferencesStore;
-}
+enum class WriteFault;
+}  // namespace engine
 
 namespace hexmerge {
 
@@ -22,9 +25,18 @@ namespace hexmerge {
 // fresh game in Read, Write, WriteAddStepTime), so a process killed in the middle leaves the
 // save as it was before or after, never half of each. Every write is durable when it returns.
 //
-// A save that cannot be read (a record the writers cannot have produced) is not overwritten
-// unseen: Read logs an error line naming the record, keeps a copy of the store's file beside
-// it, and starts a fresh game.
+// A turn is one commit: the statistics counted between OpenTurn and Write join the turn's
+// records, so the counts on disk always belong to the board on disk. Counts made outside a turn
+// commit at once.
+//
+// A commit that fails (disk full, read-only file, I/O error) leaves the file as it was; the
+// player is told, the game goes on in memory, and the next commit outside a turn (the end of the
+// next turn, or quitting) writes the whole game again. The player is told when that works.
+//
+// A save that cannot be read (a record the writers cannot have produced, or a version of
+// another format) is not overwritten unseen: a copy of the store's file is kept beside it and
+// an error line names the record and the copy before the save is cleared. When no copy can be
+// made, the file is left alone and the game plays on a throw-away copy until it is closed.
 class SaveStore : public engine::ComponentOf<SaveStore>, public SavedGame {
 public:
     SaveStore() = default;
@@ -35,6 +47,19 @@ public:
     // scene was destroyed; the key list is loaded then.
     static SaveStore& Instance();
     static inline SaveStore* s_instance = nullptr;
+
+    // What the player must be told about the save.
+    enum class Notice { CannotSave, SavingAgain, PlayingWithoutSave };
+    struct SaveNotice {
+        Notice kind;
+        engine::WriteFault fault;  // why saving fails, for CannotSave
+    };
+    // Answers whether the notice reached the player; one that did not is kept for
+    // RepeatUnshownNotice. Installed by the shell, which knows the screen.
+    using NoticeHandler = std::function<bool(const SaveNotice&)>;
+    static void SetNoticeHandler(NoticeHandler handler);
+    // Shows the last notice that found no screen to show it, once one is there.
+    void RepeatUnshownNotice();
 
     // Every key written through SetInt/SetString since the last Clear, in order of first write.
     std::vector<std::string> m_keyList;
@@ -47,17 +72,27 @@ public:
     // The key stays in the key list.
     void DeleteKey(const std::string& key);
 
-    // The stored "Version" (0 when absent); written directly, never listed.
-    int Version() const override;
+    // The stored "Version" (0 when absent), all 64 bits of it; written directly, never listed.
+    std::int64_t Version() const;
     void SetVersion(int value);
+    // Clears the save when its version is not `version`, keeping a copy first.
+    void DropOtherVersion(std::int32_t version) override;
 
     // Deletes every listed key and empties the list.
     void Clear() override;
     // Reads the whole game into the state store; lays down a fresh game when none is saved.
     void Read() override;
-    // The records of a closed turn: base data, new and stored pieces, board, steps, and the best
-    // score when the turn beat it.
+    // A tap starts a turn: the statistics it counts wait for its Write.
+    void OpenTurn();
+    // The records of a closed turn: base data, new and stored pieces, board, steps, the best
+    // score when the turn beat it, and the statistics counted in the turn, in one commit.
     void Write();
+    // A tap that ended without closing a turn (nothing could be picked up).
+    void CloseTurnUnchanged();
+    // Quitting: what still waits to be saved is committed, unless a turn is in flight.
+    void CommitOnQuit();
+    // Whether the last commit failed and the game is kept in memory only.
+    bool IsFailing() const { return m_failing; }
 
     // The best score of this installation, kept outside the saved game so that a new game keeps
     // it; 0 before the first scoring turn.
@@ -79,6 +114,7 @@ public:
     bool ReadAddStepTime();
     void WriteAdvert();
     bool ReadAdvert();
+    // In a turn, marks the statistics for the turn's commit; outside one, commits them.
     void WriteStatistics() override;
     bool ReadStatistics();
 
@@ -91,17 +127,37 @@ public:
     std::optional<Damage> FindDamage() const;
 
 private:
+    class Commit;
+    static inline NoticeHandler s_noticeHandler;
+
     void WriteBestScore();
     static engine::PreferencesStore& Store();
+    void BeginCommit();
+    void EndCommit();
+    void CheckCommit(bool wroteEverything);
+    void WriteEverything();
+    void WriteStatisticsRecord();
+    void Tell(const SaveNotice& notice);
+    // Keeps a copy of the save before `record` makes it be cleared; without a copy the game
+    // goes on on a throw-away store, and the file stays as it is.
+    void KeepCopyBeforeClearing(const std::string& record, const std::string& fault);
     void LoadKeyList();
     bool IsListed(const std::string& key) const;
     void ListKey(const std::string& key);
     void LayDownFreshGame();
-    void KeepDamagedSave(const Damage& damage);
+
     // The text of a string record: empty when absent; none when the key holds a number.
     std::optional<std::string> RecordText(const std::string& key) const;
     // Whether `key` is absent or holds a number.
     bool HoldsNumberOrNothing(const std::string& key) const;
+
+    int m_commitDepth = 0;
+    bool m_turnOpen = false;
+    bool m_statisticsPending = false;
+    bool m_failing = false;
+    // Set by a failed commit: the next commit outside a turn writes every record.
+    bool m_rewriteAll = false;
+    std::optional<SaveNotice> m_unshownNotice;
 };
 
 }  // namespace hexmerge

@@ -25,6 +25,7 @@
 #include "tables/DropTable.h"
 #include "tables/Texts.h"
 #include "ui/GreyFilter.h"
+#include "ui/SaveNotices.h"
 
 namespace hexmerge {
 namespace {
@@ -33,6 +34,7 @@ std::shared_ptr<engine::ManualClock> s_clock;
 
 void GameBoot::InstallServices() {
     SavedGame::Install([] { return &SaveStore::Instance(); });
+    SaveStore::SetNoticeHandler(&SaveNotices::Show);
     BuffProvider::Install([] { return &BuffFactory::Instance(); });
     SkillCaster::Install([] { return &SkillManager::Instance(); });
 }
@@ -69,6 +71,9 @@ engine::ManualClock* GameBoot::Clock() {
 }
 
 void GameBoot::Shutdown() {
+    if (SaveStore::s_instance != nullptr) {
+        SaveStore::s_instance->CommitOnQuit();
+    }
     engine::Engine::ResetAll();
     GameState::ResetInstance();
     PieceCatalogue::ResetInstance();

@@ -55,9 +55,8 @@ void GameState::Init(int languageId) {
     SkillTable::Instance().Init(std::move(skills));
     // A save of another format version cannot be read as this one: it is dropped. A first start
     // has no version (0), so it always clears, which deletes nothing.
-    SavedGame* saved = SavedGame::Current();
-    if (saved != nullptr && saved->Version() != m_version) {
-        saved->Clear();
+    if (SavedGame* saved = SavedGame::Current()) {
+        saved->DropOtherVersion(m_version);
     }
     LoadSavedGame();
     StartStepClock();

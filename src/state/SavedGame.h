@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace hexmerge {
@@ -10,7 +11,8 @@ class SavedGame {
 public:
     virtual ~SavedGame() = default;
 
-    virtual int Version() const = 0;
+    // Clears a save of another format version than `version`.
+    virtual void DropOtherVersion(std::int32_t version) = 0;
     virtual void Clear() = 0;
     // Reads the saved game into the state store; a store without one gets a fresh game.
     virtual void Read() = 0;

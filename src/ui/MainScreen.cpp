@@ -104,6 +104,8 @@ void MainScreen::Wire() {
     WireExchangeTaps();
     WireLibraryBar();
     ShowGuideOnFirstRun();
+    // A save problem found while the game was read waited for this screen.
+    SaveStore::Instance().RepeatUnshownNotice();
 }
 
 void MainScreen::WireMenuAndGate() {

@@ -19,6 +19,12 @@ std::unique_ptr<PreferencesStore>& InstalledStore() {
     return s_store;
 }
 
+// The store that a throw-away copy replaced, held only for its lock.
+std::unique_ptr<PreferencesStore>& ReplacedStore() {
+    static std::unique_ptr<PreferencesStore> s_store;
+    return s_store;
+}
+
 fs::path HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0') {
@@ -94,6 +100,26 @@ PreferencesStore& Preferences::Instance() {
 
 void Preferences::Install(std::unique_ptr<PreferencesStore> store) {
     InstalledStore() = std::move(store);
+    ReplacedStore().reset();
+}
+
+void Preferences::SwitchToThrowAwayCopy() {
+    PreferencesStore& original = Instance();
+    auto copy = MakeMemoryPreferences();
+    for (const PreferencesStore::Entry& entry : original.Entries()) {
+        if (entry.isInt) {
+            copy->SetInt(entry.key, entry.intValue);
+        } else {
+            copy->SetString(entry.key, entry.text);
+        }
+    }
+    auto replaced = std::move(InstalledStore());
+    InstalledStore() = std::move(copy);
+    ReplacedStore() = std::move(replaced);
+}
+
+bool Preferences::IsThrowAwayCopy() {
+    return ReplacedStore() != nullptr;
 }
 
 fs::path Preferences::DefaultFile() {

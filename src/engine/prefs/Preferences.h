@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,10 +9,21 @@
 
 namespace engine {
 
+// Why a commit did not reach the file, in the terms a player can act on.
+enum class WriteFault { None, DiskFull, ReadOnly, DiskError, Other };
+
+// The outcome of one commit: the fault and the store's own words for it.
+struct CommitOutcome {
+    WriteFault fault = WriteFault::None;
+    std::string detail;
+    bool Failed() const { return fault != WriteFault::None; }
+};
+
 // A key-value store of integers and strings under string keys. A key holds one kind of value;
 // reading it as the other kind answers the default. Every write is durable when it returns,
 // unless it is inside a batch, which commits all its writes at once when the outermost batch
-// ends.
+// ends. A batch is all or nothing: once one of its writes fails, the rest are not made and
+// the batch is rolled back, so the file holds what it held before the batch.
 class PreferencesStore {
 public:
     struct Entry {
@@ -25,6 +37,10 @@ public:
 
     virtual bool HasKey(std::string_view key) const = 0;
     virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    // An integer as it is stored, also one that a foreign writer made wider than `int`.
+    virtual std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) const {
+        return GetInt(key, static_cast<int>(defaultValue));
+    }
     virtual std::string GetString(std::string_view key,
                                   std::string_view defaultValue = "") const = 0;
     virtual void SetInt(std::string_view key, int value) = 0;
@@ -37,6 +53,10 @@ public:
     // Batches nest; only the outermost EndBatch commits.
     virtual void BeginBatch() = 0;
     virtual void EndBatch() = 0;
+
+    // The outcome of the last commit: a write outside a batch, or the end of the outermost
+    // batch.
+    virtual CommitOutcome LastCommit() const { return {}; }
 
     // The file that holds the entries; empty for a store that keeps none.
     virtual std::filesystem::path File() const { return {}; }
@@ -85,6 +105,11 @@ public:
     // The installed store; an in-memory one when none was installed.
     static PreferencesStore& Instance();
     static void Install(std::unique_ptr<PreferencesStore> store);
+    // Installs an in-memory store holding a copy of every entry of the installed one, which
+    // stays open, and so keeps its file locked, but is never written again in this process.
+    static void SwitchToThrowAwayCopy();
+    // Whether the installed store is such a copy.
+    static bool IsThrowAwayCopy();
     // $XDG_DATA_HOME/hexmerge/prefs.sqlite3, else ~/.local/share/hexmerge/prefs.sqlite3.
     static std::filesystem::path DefaultFile();
 };

@@ -1,13 +1,16 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -21,6 +24,9 @@ namespace {
 constexpr int kIntKind = 1;
 constexpr int kTextKind = 2;
 constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kTable = "prefs";
+constexpr const char* kColumns[] = {"key", "kind", "int_value", "text_value"};
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
@@ -69,6 +75,7 @@ public:
 
     bool HasKey(std::string_view key) const override;
     int GetInt(std::string_view key, int defaultValue) const override;
+    std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue) const override;
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
@@ -77,19 +84,22 @@ public:
     std::vector<Entry> Entries() const override;
     void BeginBatch() override;
     void EndBatch() override;
+    CommitOutcome LastCommit() const override { return m_lastCommit; }
     fs::path File() const override { return m_file; }
     bool BackupTo(const fs::path& copy, std::string* error) override;
 
 private:
     struct Row {
         int kind = 0;
-        int intValue = 0;
+        std::int64_t intValue = 0;
         std::string text;
     };
 
     std::string CreateDirectories() const;
     std::string LockFile();
+    void UnlockFile();
     std::string OpenDatabase();
+    std::string CheckOwnSchema();
     std::string CheckIntegrity();
     std::string Prepare(sqlite3_stmt*& statement, const char* sql);
     std::string OpenFailure(int code, const std::string& detail);
@@ -103,6 +113,8 @@ private:
     bool FindRow(std::string_view key, Row& row) const;
     void RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key);
     void Commit();
+    void RollBack();
+    CommitOutcome Outcome(int code, std::string detail) const;
     bool InTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
     fs::path m_file;
@@ -117,6 +129,9 @@ private:
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
     int m_batchDepth = 0;
+    // The first failure inside the open batch; the batch makes no further writes after it.
+    CommitOutcome m_batchFault;
+    CommitOutcome m_lastCommit;
     // Set when opening failed because the file is not a database or is damaged.
     bool m_unreadable = false;
 };
@@ -127,8 +142,13 @@ SqlitePreferences::~SqlitePreferences() {
         Commit();
     }
     CloseDatabase();
+    UnlockFile();
+}
+
+void SqlitePreferences::UnlockFile() {
     if (m_lockFd >= 0) {
         ::close(m_lockFd);
+        m_lockFd = -1;
     }
 }
 
@@ -154,6 +174,11 @@ std::string SqlitePreferences::Open(std::string* setAside) {
         CloseDatabase();
         m_unreadable = false;
         failure = MoveAside(failure, setAside);
+        // The lock went with the file that was moved; the fresh file takes its own.
+        UnlockFile();
+        if (failure.empty()) {
+            failure = LockFile();
+        }
         if (failure.empty()) {
             failure = OpenDatabase();
         }
@@ -198,23 +223,40 @@ std::string SqlitePreferences::CreateDirectories() const {
 }
 
 // SQLite's own locks let two processes take turns on one file; two running copies of the game
-// would silently overwrite each other's saved game, so the second one is refused outright.
+// would silently overwrite each other's saved game, so the second one is refused outright. The
+// lock is held on the database file itself, so a symbolic or a hard link to it meets the same
+// lock. SQLite's own locks are POSIX record locks, which this flock neither sees nor disturbs;
+// the descriptor stays open until the database is closed, because closing any descriptor of
+// the file would drop SQLite's record locks.
 std::string SqlitePreferences::LockFile() {
-    fs::path lockFile = m_file;
-    lockFile += ".lock";
-    m_lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m_lockFd < 0) {
-        return "Cannot open the preferences file " + FileName() + ": cannot create its lock file " +
-               lockFile.string() + ": " + std::strerror(errno);
-    }
-    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
-        const int lockError = errno;
-        if (lockError == EWOULDBLOCK) {
-            return FileName() + " is in use by another running copy of the game";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_lockFd = ::open(m_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_lockFd < 0 && (errno == EROFS || errno == EACCES)) {
+            // A read-only save can still be locked, read, and refused writes later.
+            m_lockFd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
         }
-        return "Cannot lock the preferences file " + FileName() + ": " + std::strerror(lockError);
+        if (m_lockFd < 0) {
+            return "Cannot open the preferences file " + FileName() + ": " + std::strerror(errno);
+        }
+        if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+            const int lockError = errno;
+            UnlockFile();
+            if (lockError == EWOULDBLOCK) {
+                return FileName() + " is in use by another running copy of the game";
+            }
+            return "Cannot lock the preferences file " + FileName() + ": " +
+                   std::strerror(lockError);
+        }
+        // The name may have been moved to another file between the open and the lock.
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(m_lockFd, &locked) == 0 && ::stat(m_file.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            return {};
+        }
+        UnlockFile();
     }
-    return {};
+    return "Cannot lock the preferences file " + FileName() + ": it keeps being replaced";
 }
 
 // SQLite takes a non-empty file shorter than one page for an empty database and would write
@@ -240,6 +282,10 @@ std::string SqlitePreferences::OpenDatabase() {
         return OpenFailure(opened, m_db != nullptr ? LastError() : sqlite3_errstr(opened));
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Before anything is written to it: a database that another program keeps is not ours.
+    if (std::string foreign = CheckOwnSchema(); !foreign.empty()) {
+        return foreign;
+    }
     std::string detail;
     // WAL with synchronous=FULL syncs the log on every commit, so a write that returned survives
     // a crash or a power cut; the first statement is also where a foreign file shows itself.
@@ -271,6 +317,52 @@ std::string SqlitePreferences::OpenDatabase() {
         }
     }
     return {};
+}
+
+// Ours holds the one table of preferences with its four columns, or nothing yet.
+std::string SqlitePreferences::CheckOwnSchema() {
+    sqlite3_stmt* query = nullptr;
+    const char* sql =
+        "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex_prefs_%' "
+        "ORDER BY name";
+    if (std::string failure = Prepare(query, sql); !failure.empty()) {
+        return failure;
+    }
+    std::string foreign;
+    int stepped = sqlite3_step(query);
+    for (; stepped == SQLITE_ROW && foreign.empty(); stepped = sqlite3_step(query)) {
+        const std::string type = ColumnText(query, 0);
+        const std::string name = ColumnText(query, 1);
+        if (type != "table" || name != kTable) {
+            foreign = "it holds the " + type + " \"" + name + "\"";
+        }
+    }
+    const std::string detail = LastError();
+    sqlite3_finalize(query);
+    if (foreign.empty() && stepped != SQLITE_DONE && stepped != SQLITE_ROW) {
+        return OpenFailure(stepped, detail);
+    }
+    if (foreign.empty()) {
+        sqlite3_stmt* columns = nullptr;
+        if (std::string failure = Prepare(columns, "SELECT name FROM pragma_table_info('prefs')");
+            !failure.empty()) {
+            return failure;
+        }
+        std::vector<std::string> names;
+        while (sqlite3_step(columns) == SQLITE_ROW) {
+            names.push_back(ColumnText(columns, 0));
+        }
+        sqlite3_finalize(columns);
+        if (!names.empty() &&
+            !std::equal(names.begin(), names.end(), std::begin(kColumns), std::end(kColumns))) {
+            foreign = "its table \"prefs\" has other columns than a saved game's";
+        }
+    }
+    if (foreign.empty()) {
+        return {};
+    }
+    return "The file " + FileName() +
+           " is not a saved game of hexmerge and is left as it is: " + foreign;
 }
 
 std::string SqlitePreferences::CheckIntegrity() {
@@ -332,7 +424,7 @@ bool SqlitePreferences::FindRow(std::string_view key, Row& row) const {
     const int stepped = sqlite3_step(m_select);
     if (stepped == SQLITE_ROW) {
         row.kind = sqlite3_column_int(m_select, 0);
-        row.intValue = sqlite3_column_int(m_select, 1);
+        row.intValue = sqlite3_column_int64(m_select, 1);
         row.text = ColumnText(m_select, 2);
         return true;
     }
@@ -348,7 +440,18 @@ bool SqlitePreferences::HasKey(std::string_view key) const {
     return FindRow(key, row);
 }
 
+// A number wider than `int` is not the value that was written through SetInt; it reads as absent
+// rather than cut to its low bits.
 int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const {
+    Row row;
+    if (!FindRow(key, row) || row.kind != kIntKind || row.intValue < INT_MIN ||
+        row.intValue > INT_MAX) {
+        return defaultValue;
+    }
+    return static_cast<int>(row.intValue);
+}
+
+std::int64_t SqlitePreferences::GetInt64(std::string_view key, std::int64_t defaultValue) const {
     Row row;
     return FindRow(key, row) && row.kind == kIntKind ? row.intValue : defaultValue;
 }
@@ -400,7 +503,7 @@ std::vector<PreferencesStore::Entry> SqlitePreferences::Entries() const {
         entry.key = ColumnText(m_selectAll, 0);
         entry.isInt = sqlite3_column_int(m_selectAll, 1) == kIntKind;
         if (entry.isInt) {
-            entry.intValue = sqlite3_column_int(m_selectAll, 2);
+            entry.intValue = static_cast<int>(sqlite3_column_int64(m_selectAll, 2));
         } else {
             entry.text = ColumnText(m_selectAll, 3);
         }
@@ -412,21 +515,49 @@ std::vector<PreferencesStore::Entry> SqlitePreferences::Entries() const {
     return entries;
 }
 
+CommitOutcome SqlitePreferences::Outcome(int code, std::string detail) const {
+    switch (code & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+            return {};
+        case SQLITE_FULL:
+            return {WriteFault::DiskFull, std::move(detail)};
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return {WriteFault::ReadOnly, std::move(detail)};
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            return {WriteFault::DiskError, std::move(detail)};
+        default:
+            return {WriteFault::Other, std::move(detail)};
+    }
+}
+
 void SqlitePreferences::RunWrite(sqlite3_stmt* statement, std::string_view action,
                                  std::string_view key) {
-    const bool inBatch = m_batchDepth > 0 && InTransaction();
-    if (sqlite3_step(statement) == SQLITE_DONE) {
+    const bool inBatch = m_batchDepth > 0;
+    if (inBatch && m_batchFault.Failed()) {
+        return;  // the batch is lost already; a later write alone would make half of it
+    }
+    const int stepped = sqlite3_step(statement);
+    if (stepped == SQLITE_DONE) {
+        if (!inBatch) {
+            m_lastCommit = {};
+        }
         return;
     }
     std::string line = "Cannot " + std::string(action);
     if (!key.empty()) {
         line += " \"" + std::string(key) + "\"";
     }
-    line += " in " + FileName() + ": " + LastError();
-    // Disk full and I/O errors roll the whole transaction back; the rest of the batch then goes
-    // through write by write.
-    if (inBatch && !InTransaction()) {
-        line += "; the earlier writes of the batch are lost";
+    const std::string detail = LastError();
+    line += " in " + FileName() + ": " + detail;
+    const CommitOutcome outcome = Outcome(sqlite3_extended_errcode(m_db), detail);
+    if (inBatch) {
+        m_batchFault = outcome;
+        line += "; the whole batch is dropped";
+    } else {
+        m_lastCommit = outcome;
     }
     Log::Error(line);
 }
@@ -435,10 +566,13 @@ void SqlitePreferences::BeginBatch() {
     if (m_batchDepth++ > 0) {
         return;
     }
+    m_batchFault = {};
     StatementUse use(m_begin);
     if (sqlite3_step(m_begin) != SQLITE_DONE) {
-        Log::Error("Cannot start a preferences batch in " + FileName() + ": " + LastError() +
-                   "; its writes are stored one by one");
+        const std::string detail = LastError();
+        m_batchFault = Outcome(sqlite3_extended_errcode(m_db), detail);
+        Log::Error("Cannot start a preferences batch in " + FileName() + ": " + detail +
+                   "; its writes are dropped");
     }
 }
 
@@ -447,23 +581,39 @@ void SqlitePreferences::EndBatch() {
         Log::Error("A preferences batch ended that was never begun");
         return;
     }
-    if (--m_batchDepth == 0 && InTransaction()) {
+    if (--m_batchDepth > 0) {
+        return;
+    }
+    if (m_batchFault.Failed()) {
+        RollBack();
+        m_lastCommit = std::exchange(m_batchFault, {});
+    } else if (InTransaction()) {
         Commit();
+    } else {
+        m_lastCommit = {};
     }
 }
 
 void SqlitePreferences::Commit() {
     std::string failure;
+    int code = SQLITE_OK;
     {
         StatementUse use(m_commit);
         if (sqlite3_step(m_commit) == SQLITE_DONE) {
+            m_lastCommit = {};
             return;
         }
         failure = LastError();
+        code = sqlite3_extended_errcode(m_db);
     }
     Log::Error("Cannot commit the preferences batch to " + FileName() + ": " + failure);
+    m_lastCommit = Outcome(code, failure);
     // A commit that failed (disk full) can leave the transaction open; end it so that the next
     // write starts afresh instead of joining a batch that nobody will commit.
+    RollBack();
+}
+
+void SqlitePreferences::RollBack() {
     if (InTransaction()) {
         StatementUse use(m_rollback);
         sqlite3_step(m_rollback);
@@ -483,6 +633,10 @@ bool SqlitePreferences::BackupTo(const fs::path& copy, std::string* error) {
     if (InTransaction()) {
         return fail("a batch is open");
     }
+    std::error_code exists;
+    if (fs::exists(copy, exists) || exists) {
+        return fail("the file is there already");
+    }
     sqlite3_stmt* vacuum = nullptr;
     if (sqlite3_prepare_v2(m_db, "VACUUM INTO ?1", -1, &vacuum, nullptr) != SQLITE_OK) {
         return fail(LastError());
@@ -493,6 +647,9 @@ bool SqlitePreferences::BackupTo(const fs::path& copy, std::string* error) {
     const std::string detail = stepped == SQLITE_DONE ? std::string() : LastError();
     sqlite3_finalize(vacuum);
     if (stepped != SQLITE_DONE) {
+        // A copy cut short by a full disk is no copy; it must not pass for one.
+        std::error_code ignored;
+        fs::remove(copy, ignored);
         return fail(detail);
     }
     for (const fs::path& synced :
@@ -503,6 +660,8 @@ bool SqlitePreferences::BackupTo(const fs::path& copy, std::string* error) {
             if (fd >= 0) {
                 ::close(fd);
             }
+            std::error_code ignored;
+            fs::remove(copy, ignored);
             return fail("cannot sync " + synced.string() + ": " + reason);
         }
         ::close(fd);
