@@ -7,6 +7,7 @@
 #include "board/PieceCatalogue.h"
 #include "board/PieceData.h"
 #include "board/SavedCell.h"
+#include "engine/core/Math.h"
 #include "motion/ScaleTween.h"
 
 namespace hexmerge {
@@ -89,7 +90,7 @@ void BoardCell::SetScoreCoefficient(int value) {
 }
 
 void BoardCell::AddScoreCoefficient(int amount, std::function<void()> completeCallback) {
-    SetScoreCoefficient(m_scoreCoefficient + amount);
+    SetScoreCoefficient(engine::SaturatingAdd(m_scoreCoefficient, amount));
     if (m_bonusText == nullptr) {
         if (completeCallback) {
             completeCallback();

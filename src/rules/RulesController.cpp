@@ -10,6 +10,7 @@
 #include "board/PieceData.h"
 #include "board/SkillData.h"
 #include "board/SkillTable.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "motion/AcceleratingMove.h"
@@ -324,7 +325,7 @@ void RulesController::OnMergeShrunk(const Merge& merge) {
         });
     }
     GameState& data = GameState::Instance();
-    data.SetScore(data.m_score + merge.score);
+    data.SetScore(engine::SaturatingAdd(data.m_score, merge.score));
     if (MainScreen::Instance != nullptr && MainScreen::Instance->m_scorePopup != nullptr) {
         MainScreen::Instance->m_scorePopup->Play(merge.score,
                                                  merge.cell->gameObject().worldPosition());

@@ -1,16 +1,20 @@
 #include "rules/ScoreFormulas.h"
 
+#include <cstdint>
+
 #include "board/BoardCell.h"
 #include "board/PieceData.h"
+#include "engine/core/Math.h"
 #include "rules/RulesController.h"
 #include "state/GameState.h"
 #include "tables/Constants.h"
 
 namespace hexmerge {
 namespace {
-// Merge and bomb scores are computed in single precision and truncated toward zero.
+// Merge and bomb scores are computed in single precision and truncated toward zero; a sum beyond
+// the 32-bit range (from extreme table values) is held at its end.
 int Truncate(float value) {
-    return static_cast<int>(value);
+    return engine::SaturatingTruncate(value);
 }
 
 constexpr std::size_t kUnscoredGroupMembers = 2;
@@ -48,7 +52,9 @@ float ScoreFormulas::SceneScoreFactor() {
     for (const BoardCell* cell : RulesController::Instance->m_cells) {
         const PieceData* piece = cell->m_pieceData;
         if (piece != nullptr && piece->m_type == PieceType::Basics && piece->m_level == topLevel) {
-            sum += static_cast<float>(piece->m_score * cell->m_scoreCoefficient) / 100.0f;
+            const std::int64_t weighted =
+                static_cast<std::int64_t>(piece->m_score) * cell->m_scoreCoefficient;
+            sum += static_cast<float>(weighted) / 100.0f;
         }
     }
     return sum * Constants::Instance().m_topBasicScoreFactor;

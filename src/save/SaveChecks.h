@@ -8,6 +8,7 @@
 
 #include "board/SavedCell.h"
 #include "save/SaveRecords.h"
+#include "state/GameState.h"
 
 namespace hexmerge {
 
@@ -30,7 +31,7 @@ public:
     static constexpr std::int32_t kMinCoefficient = 1;
     static constexpr std::int32_t kMaxCoefficient = 100000;
     // Step clock stamps within about 30,000 years either side of 1970.
-    static constexpr std::int64_t kMaxStamp = 1'000'000'000'000;
+    static constexpr std::int64_t kMaxStamp = GameState::kMaxTimeStamp;
     static constexpr int kKnownBuffIds[] = {1, 2};
 
     static void CheckBaseData(SaveRecords::BaseData& record, const PieceLookup& lookup,

@@ -2,6 +2,7 @@
 
 #include "board/BoardCell.h"
 #include "board/PieceData.h"
+#include "engine/core/Math.h"
 #include "rules/ScoreFormulas.h"
 #include "skills/SkillManager.h"
 #include "state/GameState.h"
@@ -28,7 +29,7 @@ void BombSkill::Cast(BoardCell* centre, CompleteCallback callback) {
         cell->SetPiece(nullptr, 0);
     }
     GameState& data = GameState::Instance();
-    data.SetScore(data.Score() + score);
+    data.SetScore(engine::SaturatingAdd(data.Score(), score));
     Report(callback, true);
 }
 

@@ -11,6 +11,7 @@
 #include "board/SkillTable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "motion/RoutineHost.h"
 #include "state/PieceWeights.h"
@@ -82,7 +83,7 @@ engine::Routine GameState::StepClock() {
         } else if (period > 0 && now - data.m_lastAddStepTime >= period) {
             const std::int64_t periods = (now - data.m_lastAddStepTime) / period;
             data.m_lastAddStepTime += period * periods;
-            data.SetStep(data.m_step + static_cast<std::int32_t>(periods));
+            data.SetStep(engine::SaturatingAdd(data.m_step, periods));
             if (SavedGame* saved = SavedGame::Current()) {
                 saved->WriteAddStepTime();
             }
@@ -106,8 +107,16 @@ void GameState::Reset() {
 }
 
 // Seconds since 1970-01-01 00:00:00 local time, rounded to the nearest second, a half to even.
+// A clock far outside any date (a manual clock set to 1e19) is held at the ends of the range.
 std::int64_t GameState::GetTimeStamp() {
-    return static_cast<std::int64_t>(std::nearbyint(engine::LocalTime::Current().Now()));
+    const double seconds = std::nearbyint(engine::LocalTime::Current().Now());
+    if (!(seconds > -static_cast<double>(kMaxTimeStamp))) {
+        return -kMaxTimeStamp;
+    }
+    if (seconds > static_cast<double>(kMaxTimeStamp)) {
+        return kMaxTimeStamp;
+    }
+    return static_cast<std::int64_t>(seconds);
 }
 
 // The rules name some rows of the piece table; a table without them cannot be played, so this
@@ -221,7 +230,7 @@ void GameState::AddLibraryItem(int id, int num) {
         m_itemLibrary.emplace_back(id, 0);
         it = std::prev(m_itemLibrary.end());
     }
-    it->second += num;
+    it->second = engine::SaturatingAdd(it->second, num);
     OnLibraryChange.Fire(id, it->second);
 }
 

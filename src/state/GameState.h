@@ -33,6 +33,9 @@ public:
     engine::Event<> OnClockChange;
 
     std::int32_t m_version = 1;
+    // Time stamps stay within about 30,000 years either side of 1970, so that differences of
+    // two never overflow.
+    static constexpr std::int64_t kMaxTimeStamp = 1'000'000'000'000;
     std::map<int, std::shared_ptr<SavedCell>> m_savedCells;
     // The item library in insertion order: (item piece id, count).
     std::vector<std::pair<int, int>> m_itemLibrary;

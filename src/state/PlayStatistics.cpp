@@ -1,5 +1,6 @@
 #include "state/PlayStatistics.h"
 
+#include "engine/core/Math.h"
 #include "state/SavedGame.h"
 
 #include <algorithm>
@@ -49,18 +50,19 @@ void PlayStatistics::ResetInstance() {
 }
 
 void PlayStatistics::CountRewardView() {
-    m_rewardViews += 1;
+    m_rewardViews = engine::SaturatingAdd(m_rewardViews, 1);
     WriteToSave();
 }
 
 void PlayStatistics::CountMerge() {
-    m_mergeCount += 1;
+    m_mergeCount = engine::SaturatingAdd(m_mergeCount, 1);
     WriteToSave();
 }
 
 void PlayStatistics::CountDraw(int pieceId) {
-    CountOf(m_drawnPieces, pieceId) += 1;
-    m_stepsUsed += 1;
+    std::int32_t& draws = CountOf(m_drawnPieces, pieceId);
+    draws = engine::SaturatingAdd(draws, 1);
+    m_stepsUsed = engine::SaturatingAdd(m_stepsUsed, 1);
     WriteToSave();
 }
 
@@ -68,13 +70,15 @@ void PlayStatistics::CountSkillUse(int skillId) {
     const bool tracked =
         std::find(m_countedSkills.begin(), m_countedSkills.end(), skillId) != m_countedSkills.end();
     if (tracked) {
-        CountOf(m_skillUses, skillId) += 1;
+        std::int32_t& uses = CountOf(m_skillUses, skillId);
+        uses = engine::SaturatingAdd(uses, 1);
         WriteToSave();
     }
 }
 
 void PlayStatistics::CountPiecesMade(int pieceId, int num) {
-    CountOf(m_piecesMade, pieceId) += num;
+    std::int32_t& made = CountOf(m_piecesMade, pieceId);
+    made = engine::SaturatingAdd(made, num);
     WriteToSave();
 }
 

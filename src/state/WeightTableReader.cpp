@@ -1,6 +1,8 @@
 #include "state/WeightTableReader.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "state/GameState.h"
@@ -23,6 +25,27 @@ void WeightTableReader::Init(const engine::XmlNode& root) {
     if (m_tiers.empty()) {
         // Without a tier there is no list to draw the next piece from at any score.
         Fail(root, "the table has no <random> tier");
+    }
+    for (const auto& [score, candidates] : m_tiers) {
+        CheckTierCanDraw(root, score, candidates);
+    }
+}
+
+// A tier whose weights add up to nothing leaves a game without a current piece; one whose
+// weights add up beyond 32 bits cannot be drawn from with a 32-bit roll.
+void WeightTableReader::CheckTierCanDraw(const engine::XmlNode& root, std::int32_t score,
+                                         const std::vector<WeightedCandidate>& candidates) const {
+    std::int64_t total = 0;
+    for (const WeightedCandidate& candidate : candidates) {
+        total += candidate.m_weight;
+    }
+    const std::string tier = "the tier of score " + std::to_string(score);
+    if (total == 0) {
+        Fail(root, tier + " has no candidate of positive weight, so it can never yield a piece");
+    }
+    if (total > INT32_MAX) {
+        Fail(root, tier + " has weights that add up to " + std::to_string(total) +
+                       ", more than 2147483647");
     }
 }
 

@@ -29,6 +29,8 @@ private:
     void Init(const engine::XmlNode& root);
     std::vector<WeightedCandidate>& TierOf(std::int32_t score);
     WeightedCandidate ReadCandidate(const engine::XmlNode& node) const;
+    void CheckTierCanDraw(const engine::XmlNode& root, std::int32_t score,
+                          const std::vector<WeightedCandidate>& candidates) const;
 };
 
 }  // namespace hexmerge

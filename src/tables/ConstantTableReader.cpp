@@ -25,6 +25,15 @@ int ConstantTableReader::GetInt(const std::string& name) const {
     return *value;
 }
 
+int ConstantTableReader::GetNonNegativeInt(const std::string& name) const {
+    const int value = GetInt(name);
+    if (value < 0) {
+        Fail(Element(name), "constant <" + name + "> holds " + std::to_string(value) +
+                                ", which is negative; it counts steps, seconds or items");
+    }
+    return value;
+}
+
 std::string ConstantTableReader::GetString(const std::string& name) const {
     return std::string(Element(name).Text());
 }

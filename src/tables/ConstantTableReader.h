@@ -22,6 +22,8 @@ public:
     // surrounding white space allowed). Throws ConfigError when the element is absent or its
     // text is not such a number.
     int GetInt(const std::string& name) const;
+    // Like GetInt, and throws ConfigError for a negative value too.
+    int GetNonNegativeInt(const std::string& name) const;
     // The text of that element, unparsed; throws ConfigError when the element is absent.
     std::string GetString(const std::string& name) const;
 

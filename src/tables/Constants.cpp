@@ -27,19 +27,21 @@ void Constants::ResetInstance() {
     Slot().reset();
 }
 
+// Step counts, periods and grants below zero make no game: the step clock would run backwards
+// and a grant would take items away.
 void Constants::Init() {
     const ConstantTableReader table;
-    m_step = table.GetInt("step");
-    m_maxStep = table.GetInt("maxStep");
-    m_secondsPerStep = static_cast<std::int64_t>(table.GetInt("addStepTime"));
+    m_step = table.GetNonNegativeInt("step");
+    m_maxStep = table.GetNonNegativeInt("maxStep");
+    m_secondsPerStep = static_cast<std::int64_t>(table.GetNonNegativeInt("addStepTime"));
     m_topBasicScoreFactor = static_cast<float>(table.GetInt("maxLvBasicsScoreCoeff")) / 100.0f;
     m_scoreBonusPercent = table.GetInt("maxLvTombScoreCoeff");
-    m_rescueSteps = table.GetInt("lookAdverrAddStep");
-    m_watchTurnsPerWatch = table.GetInt("useWatchAddStep");
-    m_refillTraps = table.GetInt("lookAdvertAddTrap");
-    m_refillWatches = table.GetInt("lookAdvertAddWatch");
-    m_refillBombs = table.GetInt("lookAdvertAddBomb");
-    m_refillRefreshes = table.GetInt("lookAdvertAddRefresh");
+    m_rescueSteps = table.GetNonNegativeInt("lookAdverrAddStep");
+    m_watchTurnsPerWatch = table.GetNonNegativeInt("useWatchAddStep");
+    m_refillTraps = table.GetNonNegativeInt("lookAdvertAddTrap");
+    m_refillWatches = table.GetNonNegativeInt("lookAdvertAddWatch");
+    m_refillBombs = table.GetNonNegativeInt("lookAdvertAddBomb");
+    m_refillRefreshes = table.GetNonNegativeInt("lookAdvertAddRefresh");
 }
 
 }  // namespace hexmerge

@@ -100,11 +100,11 @@ TEST_P(ConstantConversionTest, PercentBecomesAFactorAndThePeriodIsWidened) {
     EXPECT_EQ(Constants::Instance().m_secondsPerStep, c.period);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ConstantConversionTest,
-    ::testing::Values(ConversionCase{"150", 1.5f, "300", 300}, ConversionCase{"1", 0.01f, "-1", -1},
-                      ConversionCase{"-50", -0.5f, "2147483647", 2147483647},
-                      ConversionCase{"0", 0.0f, "-2147483648", -2147483648LL}));
+INSTANTIATE_TEST_SUITE_P(Values, ConstantConversionTest,
+                         ::testing::Values(ConversionCase{"150", 1.5f, "300", 300},
+                                           ConversionCase{"1", 0.01f, "0", 0},
+                                           ConversionCase{"-50", -0.5f, "2147483647", 2147483647},
+                                           ConversionCase{"0", 0.0f, "1", 1}));
 
 struct FaultCase {
     std::string element;
@@ -141,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConstantFaultTest,
                                            FaultCase{"addStepTime", "3.5", "not a decimal"},
                                            FaultCase{"useWatchAddStep", "0x10", "not a decimal"},
                                            FaultCase{"maxLvTombScoreCoeff", "2147483648",
-                                                     "not a decimal"}));
+                                                     "not a decimal"},
+                                           FaultCase{"addStepTime", "-1", "negative"},
+                                           FaultCase{"addStepTime", "-2147483648", "negative"},
+                                           FaultCase{"step", "-3", "negative"},
+                                           FaultCase{"lookAdvertAddBomb", "-5", "negative"}));
 
 // Names are matched exactly: a constant written with another case is not found.
 TEST_F(ConstantTest, ElementNamesAreCaseSensitive) {
