@@ -140,6 +140,17 @@ TEST(WindowGameProgramTest, ProblemsAreReportedWithAStatus) {
     EXPECT_NE(output.find("hexmerge: "), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.png"));
 
+    // A picture that cannot be written is a failure, also when only the flush finds out.
+    for (const std::string& unwritable : {std::string("/dev/full"), (blocker / "x.png").string()}) {
+        output.clear();
+        EXPECT_EQ(RunGame(std::string("--prefs :memory: --resources ") + HEXMERGE_TEST_RESOURCES +
+                              " --screenshot " + unwritable,
+                          &output),
+                  1)
+            << unwritable;
+        EXPECT_NE(output.find("cannot write " + unwritable), std::string::npos) << output;
+    }
+
     output.clear();
     EXPECT_EQ(RunGame("--no-such-option", &output), 2);
     EXPECT_NE(output.find("unknown option --no-such-option"), std::string::npos) << output;

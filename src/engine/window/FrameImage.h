@@ -24,6 +24,10 @@ struct FrameImage {
     Rgba At(int x, int y) const;
     // Writes a PNG; false with `error` set when the file cannot be written.
     bool SavePng(const std::filesystem::path& file, std::string* error) const;
+
+private:
+    static bool WriteFile(const std::filesystem::path& file, const std::uint8_t* data,
+                          std::size_t size, std::string* error);
 };
 
 }  // namespace engine::window
