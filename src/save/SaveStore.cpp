@@ -308,7 +308,7 @@ void SaveStore::DropOtherVersion(std::int32_t version) {
         return;
     }
     if (!m_keyList.empty()) {
-        KeepCopyBeforeClearing(kVersion, "it is " + std::to_string(stored) +
+        KeepCopyBeforeClearing(kVersion, "is " + std::to_string(stored) +
                                              ", and this game reads version " +
                                              std::to_string(version));
     }
@@ -334,7 +334,7 @@ void SaveStore::Read() {
     m_turnOpen = false;
     m_statisticsPending = false;
     if (auto damage = FindDamage()) {
-        KeepCopyBeforeClearing(damage->record, damage->fault);
+        KeepCopyBeforeClearing(damage->record, "is damaged (" + damage->fault + ")");
         Clear();
     }
     ReadBaseData();
@@ -463,8 +463,8 @@ std::optional<SaveStore::Damage> SaveStore::FindDamage() const {
 }
 
 void SaveStore::KeepCopyBeforeClearing(const std::string& record, const std::string& fault) {
-    std::string line = "The saved game cannot be read: the record \"" + record + "\" is " +
-                       "damaged (" + fault + "). ";
+    const std::string line =
+        "The saved game cannot be read: the record \"" + record + "\" " + fault + ". ";
     const std::filesystem::path file = Store().File();
     if (file.empty()) {
         engine::Log::Error(line + "The store keeps no file to copy. A new game starts.");

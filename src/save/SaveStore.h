@@ -138,8 +138,8 @@ private:
     void WriteEverything();
     void WriteStatisticsRecord();
     void Tell(const SaveNotice& notice);
-    // Keeps a copy of the save before `record` makes it be cleared; without a copy the game
-    // goes on on a throw-away store, and the file stays as it is.
+    // Keeps a copy of the save before `record`, which `fault` describes, makes it be cleared;
+    // without a copy the game goes on on a throw-away store, and the file stays as it is.
     void KeepCopyBeforeClearing(const std::string& record, const std::string& fault);
     void LoadKeyList();
     bool IsListed(const std::string& key) const;

@@ -72,6 +72,22 @@ TEST(RandomTest, SmallRangeReachesEveryValueRoughlyEvenly) {
     }
 }
 
+// Recorded games and the whole-game tests replay a seed; a change of the generator or of how a
+// draw maps to a range would change every game, so the first draws of one seed are pinned.
+TEST(RandomTest, AFixedSeedDrawsThePinnedValues) {
+    Random random;
+    random.Seed(20240611);
+    std::vector<int> ranges;
+    for (int i = 0; i < 8; ++i) {
+        ranges.push_back(random.Range(0, 1000));
+    }
+    EXPECT_EQ(ranges, (std::vector<int>{194, 494, 160, 165, 556, 809, 325, 194}));
+    for (const float expected : {0.668394566f, 0.826824963f, 0.508238494f, 0.52103126f}) {
+        EXPECT_FLOAT_EQ(random.Value(), expected);
+    }
+    EXPECT_EQ(random.Range(INT_MIN, INT_MAX), -1050467420);
+}
+
 TEST(RandomTest, SameSeedRepeatsTheSequenceAndOtherSeedsDiffer) {
     auto draws = [](std::uint32_t seed) {
         Random random;

@@ -27,12 +27,13 @@ constexpr int kRounds = 120;
 constexpr int kMaxTurnsPerRound = 4;
 constexpr const char* kTurnCommands = "settle\ndump\n";
 
-// What a saved game restores. The turn counter starts again at 1 in every run, and the
-// statistics are written the moment they change, also in the middle of a turn, so neither is
-// part of the state that a closed turn leaves behind.
+// What a saved game restores. The turn counter starts again at 1 in every run, so it is not
+// part of the state that a closed turn leaves behind; the statistics are committed with the
+// turn that counted them, so they are.
 json TurnState(const json& dump) {
     json state;
-    for (const char* field : {"score", "step", "watch", "newPiece", "savePiece", "lib", "cells"}) {
+    for (const char* field :
+         {"score", "step", "watch", "newPiece", "savePiece", "lib", "cells", "stats"}) {
         state[field] = dump.at(field);
     }
     return state;
@@ -229,10 +230,8 @@ protected:
 // starts; every restart must continue the game exactly as one closed turn left it, never a mix
 // of two turns, and every record must read.
 TEST_F(CrashTest, KilledGameRestartsAtTheEndOfAClosedTurn) {
-    if (!TurnsWriteTheSave(m_file)) {
-        GTEST_SKIP() << "a closed turn does not write the save yet: GameLogic::StepOver must "
-                        "call DataSaver::Instance().Write()";
-    }
+    // Without the end-of-turn save every kill would find the game laid down at the start.
+    ASSERT_TRUE(TurnsWriteTheSave(m_file)) << "a closed turn does not write the board";
     auto startTime = std::chrono::microseconds(20000);
     auto turnTime = std::chrono::microseconds(2000);
     // Most kills land within the time a turn or a start took before, many of them after its

@@ -129,6 +129,8 @@ private:
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
     int m_batchDepth = 0;
+    // The file cannot be written: it is opened for reading only, and every write fails.
+    bool m_readOnly = false;
     // The first failure inside the open batch; the batch makes no further writes after it.
     CommitOutcome m_batchFault;
     CommitOutcome m_lastCommit;
@@ -234,6 +236,7 @@ std::string SqlitePreferences::LockFile() {
         if (m_lockFd < 0 && (errno == EROFS || errno == EACCES)) {
             // A read-only save can still be locked, read, and refused writes later.
             m_lockFd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
+            m_readOnly = m_lockFd >= 0;
         }
         if (m_lockFd < 0) {
             return "Cannot open the preferences file " + FileName() + ": " + std::strerror(errno);
@@ -272,12 +275,38 @@ bool LooksLikeSqliteFile(const fs::path& file) {
     return in.read(start, sizeof start) && std::memcmp(start, kHeader, sizeof kHeader) == 0;
 }
 
+// "file:" followed by the path with the characters that a URI gives a meaning escaped.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 std::string SqlitePreferences::OpenDatabase() {
     if (!LooksLikeSqliteFile(m_file)) {
         return OpenFailure(SQLITE_NOTADB, {});
     }
-    const int opened =
-        sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A WAL database on a read-only file system can only be read as immutable, which needs no
+    // shared-memory file; that is sound while no log holds commits and the lock keeps every
+    // other copy of the game out.
+    std::error_code noLog;
+    fs::path log = m_file;
+    log += "-wal";
+    const bool immutable = m_readOnly && !fs::exists(log, noLog);
+    const std::string name = immutable ? ImmutableUri(m_file) : m_file.string();
+    const int flags = m_readOnly ? SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0)
+                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int opened = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (opened != SQLITE_OK) {
         return OpenFailure(opened, m_db != nullptr ? LastError() : sqlite3_errstr(opened));
     }
@@ -290,14 +319,14 @@ std::string SqlitePreferences::OpenDatabase() {
     // WAL with synchronous=FULL syncs the log on every commit, so a write that returned survives
     // a crash or a power cut; the first statement is also where a foreign file shows itself.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        if (!Execute(sql, detail)) {
+        if (!m_readOnly && !Execute(sql, detail)) {
             return OpenFailure(sqlite3_errcode(m_db), detail);
         }
     }
     if (std::string damage = CheckIntegrity(); !damage.empty()) {
         return damage;
     }
-    if (!Execute(kCreateTable, detail)) {
+    if (!m_readOnly && !Execute(kCreateTable, detail)) {
         return OpenFailure(sqlite3_errcode(m_db), detail);
     }
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
