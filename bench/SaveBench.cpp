@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "board/BoardCell.h"
 #include "board/PieceData.h"
@@ -55,6 +60,7 @@ public:
 
     // Empty when the game is up.
     const std::string& Error() const { return m_error; }
+    const std::filesystem::path& Directory() const { return m_dir; }
 
 private:
     // A board in mid-game writes longer cell records than an empty one.
@@ -86,6 +92,66 @@ void BM_CloseTurn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloseTurn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// The floor of a durable turn: one write of 4 KB and its fdatasync, on the file system of the
+// save, measured in the same run; the median of many, in microseconds.
+double SyncFloorMicroseconds(const std::filesystem::path& dir) {
+    const std::filesystem::path file = dir / "floor";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return 0;
+    }
+    const std::vector<char> block(4096, 'f');
+    std::vector<double> times;
+    for (int i = 0; i < 201; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (::pwrite(fd, block.data(), block.size(), 0) < 0 || ::fdatasync(fd) != 0) {
+            break;
+        }
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    ::close(fd);
+    std::filesystem::remove(file);
+    if (times.empty()) {
+        return 0;
+    }
+    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2),
+                     times.end());
+    return times[times.size() / 2];
+}
+
+// A whole durable turn as the rules make it: the turn opens, the draw, a merge and the piece it
+// made are counted, and the turn's records and counts go to disk in one commit. Reported with
+// the sync floor beside it and the ratio of the two.
+void BM_DurableTurn(benchmark::State& state) {
+    SavedGame game("durable");
+    if (!game.Error().empty()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    const double floor = SyncFloorMicroseconds(game.Directory());
+    hexmerge::GameState& data = hexmerge::GameState::Instance();
+    hexmerge::PlayStatistics& statistics = hexmerge::PlayStatistics::Instance();
+    hexmerge::SaveStore& save = hexmerge::SaveStore::Instance();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        save.OpenTurn();
+        statistics.CountDraw(101);
+        statistics.CountMerge();
+        statistics.CountPiecesMade(102, 1);
+        data.m_score += 10;
+        save.Write();
+    }
+    const double perTurn =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["sync_floor_us"] = floor;
+    state.counters["turn_over_floor"] = floor > 0 ? perTurn / floor : 0;
+}
+BENCHMARK(BM_DurableTurn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // One change of a statistic, written at once as the whole "Statis" record.
 void BM_WriteStatistics(benchmark::State& state) {
