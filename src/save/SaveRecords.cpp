@@ -52,6 +52,16 @@ std::string FieldCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
 
+// Room for one field of any 64-bit value and its separator.
+constexpr std::size_t kFieldRoom = 21;
+
+// Decimal text straight into the record, without a temporary string per field.
+void AppendInt(std::string& out, std::int64_t value) {
+    char digits[kFieldRoom];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, result.ptr);
+}
+
 template <typename Range>
 void AppendJoined(std::string& out, const Range& values, char separator) {
     bool first = true;
@@ -60,7 +70,7 @@ void AppendJoined(std::string& out, const Range& values, char separator) {
             out += separator;
         }
         first = false;
-        out += std::to_string(value);
+        AppendInt(out, value);
     }
 }
 
@@ -71,7 +81,22 @@ void AppendPairs(std::string& out, const SaveRecords::Pairs& pairs) {
             out += ',';
         }
         first = false;
-        out += std::to_string(key) + ',' + std::to_string(value);
+        AppendInt(out, key);
+        out += ',';
+        AppendInt(out, value);
+    }
+}
+
+void AppendCell(std::string& out, const SavedCell& cell) {
+    AppendInt(out, cell.m_cellTag);
+    for (std::int64_t field : {std::int64_t{cell.m_pieceId}, std::int64_t{cell.m_placementStamp},
+                               std::int64_t{cell.m_scoreCoefficient}}) {
+        out += ',';
+        AppendInt(out, field);
+    }
+    for (std::int32_t id : cell.m_buffIds) {
+        out += ',';
+        AppendInt(out, id);
     }
 }
 
@@ -151,39 +176,60 @@ std::optional<std::vector<std::int32_t>> SaveRecords::ParseInts(
 
 // ---- Writers ----------------------------------------------------------------------------------
 
+// Each writer reserves the room its record can take and appends every field once.
 std::string SaveRecords::Format(const BaseData& record) {
-    std::string text = std::to_string(record.score) + ',' + std::to_string(record.watch);
-    for (const auto& [id, count] : record.library) {
-        text += ',' + std::to_string(id) + ',' + std::to_string(count);
+    std::string text;
+    text.reserve(kFieldRoom * (2 + 2 * record.library.size()));
+    AppendInt(text, record.score);
+    text += ',';
+    AppendInt(text, record.watch);
+    if (!record.library.empty()) {
+        text += ',';
+        AppendPairs(text, record.library);
     }
     return text;
 }
 
 std::string SaveRecords::Format(const CurrentAndStoredPieces& record) {
-    return std::to_string(record.newPieceId) + ',' + std::to_string(record.savePieceId);
+    std::string text;
+    text.reserve(2 * kFieldRoom);
+    AppendInt(text, record.newPieceId);
+    text += ',';
+    AppendInt(text, record.savePieceId);
+    return text;
 }
 
 std::string SaveRecords::Format(const std::vector<SavedCell>& cells) {
+    std::size_t room = 0;
+    for (const SavedCell& cell : cells) {
+        room += kFieldRoom * (4 + cell.m_buffIds.size());
+    }
     std::string text;
+    text.reserve(room);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) {
             text += ';';
         }
-        text += FormatCell(cells[i]);
+        AppendCell(text, cells[i]);
     }
     return text;
 }
 
 std::string SaveRecords::Format(const Advert& record) {
-    std::string text = record.rescueUsed ? "1" : "0";
+    std::string text;
+    text.reserve(kFieldRoom * (1 + record.buySkillList.size()));
+    text += record.rescueUsed ? '1' : '0';
     for (int id : record.buySkillList) {
-        text += ',' + std::to_string(id);
+        text += ',';
+        AppendInt(text, id);
     }
     return text;
 }
 
 std::string SaveRecords::Format(const StatisticsRecord& record) {
     std::string text;
+    text.reserve(kFieldRoom * (3 + 2 * (record.drawnPieces.size() + record.piecesMade.size() +
+                                        record.skillUses.size())));
     AppendJoined(text,
                  std::initializer_list<std::int32_t>{record.rewardViews, record.stepsUsed,
                                                      record.mergeCount},
@@ -196,7 +242,9 @@ std::string SaveRecords::Format(const StatisticsRecord& record) {
 }
 
 std::string SaveRecords::FormatAddStepTime(std::int64_t seconds) {
-    return std::to_string(seconds);
+    std::string text;
+    AppendInt(text, seconds);
+    return text;
 }
 
 // ---- Readers ----------------------------------------------------------------------------------
@@ -331,12 +379,9 @@ std::optional<SavedCell> SaveRecords::ParseCell(std::string_view str, std::strin
 }
 
 std::string SaveRecords::FormatCell(const SavedCell& cell) {
-    std::string text = std::to_string(cell.m_cellTag) + ',' + std::to_string(cell.m_pieceId) + ',' +
-                       std::to_string(cell.m_placementStamp) + ',' +
-                       std::to_string(cell.m_scoreCoefficient);
-    for (std::int32_t id : cell.m_buffIds) {
-        text += ',' + std::to_string(id);
-    }
+    std::string text;
+    text.reserve(kFieldRoom * (4 + cell.m_buffIds.size()));
+    AppendCell(text, cell);
     return text;
 }
 
