@@ -104,8 +104,11 @@ TEST(SlotPreferencesTest, ARefusedCommitIsLoggedAndTheNextCommitStoresEverything
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find("the test slot"), std::string::npos) << errors.lines[0];
     EXPECT_NE(errors.lines[0].find("quota exceeded"), std::string::npos) << errors.lines[0];
+    // The save store tells the player from this outcome, as it does for a full disk.
+    EXPECT_EQ(store->LastCommit().fault, engine::WriteFault::DiskFull);
     record->refuse = false;
     store->SetInt("Step", 3);
+    EXPECT_FALSE(store->LastCommit().Failed());
     auto reopened = Open(record, &setAside);
     EXPECT_EQ(reopened->GetInt("Score"), 120) << "the refused write is not lost";
     EXPECT_EQ(reopened->GetInt("Step"), 3);

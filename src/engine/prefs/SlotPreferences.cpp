@@ -168,10 +168,16 @@ public:
             Log::Error("A preferences batch ended that was never begun");
             return;
         }
-        if (--m_batchDepth == 0 && m_pending) {
-            Commit();
+        if (--m_batchDepth == 0) {
+            if (m_pending) {
+                Commit();
+            } else {
+                m_lastCommit = {};
+            }
         }
     }
+
+    CommitOutcome LastCommit() const override { return m_lastCommit; }
 
 private:
     const Entry* Find(std::string_view key) const {
@@ -196,9 +202,27 @@ private:
         std::string error;
         if (m_slot->Write(EncodePreferences(Entries()), &error)) {
             m_pending = false;
+            m_lastCommit = {};
             return;
         }
         Log::Error("Cannot commit the preferences batch to " + m_slot->Describe() + ": " + error);
+        m_lastCommit = {FaultOf(error), error};
+    }
+
+    // The slots report in their platform's words: a browser's full quota, a file system's
+    // "No space left" or "Read-only file system".
+    static WriteFault FaultOf(const std::string& error) {
+        for (const char* full : {"Quota", "quota", "No space left"}) {
+            if (error.find(full) != std::string::npos) {
+                return WriteFault::DiskFull;
+            }
+        }
+        for (const char* readOnly : {"Read-only", "Permission denied"}) {
+            if (error.find(readOnly) != std::string::npos) {
+                return WriteFault::ReadOnly;
+            }
+        }
+        return WriteFault::Other;
     }
 
     std::unique_ptr<StorageSlot> m_slot;
@@ -206,6 +230,7 @@ private:
     std::map<std::string, Entry, std::less<>> m_entries;
     int m_batchDepth = 0;
     bool m_pending = false;  // a change not yet in the slot
+    CommitOutcome m_lastCommit;
 };
 
 class FileSlot final : public StorageSlot {
