@@ -14,6 +14,9 @@
 // rest_cpu_ms is a frame of the game at rest (nothing changed: nothing drawn), redraw_cpu_ms a
 // frame drawn whole (the software renderer's worst case: a resize, a full-screen fade),
 // merge_cpu_ms the frames from the tap that completes a merge until the game is at rest again.
+// The worst_*_ms figures are the slowest single frame of each animation: the loading screen's
+// hold and fade, the merges, the refresh glide of every piece on the board, the panels opening
+// and closing, and the guide paged through.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,15 +43,22 @@
 #include "engine/window/WindowFrontEnd.h"
 #include "rules/RulesController.h"
 #include "shell/GameBoot.h"
+#include "skills/RefreshSkill.h"
 #include "shell/Startup.h"
 #include "state/GameState.h"
+#include "ui/GuidePanel.h"
 #include "ui/MainScreen.h"
+#include "ui/MenuPanel.h"
+#include "ui/OddsPanel.h"
+#include "ui/StatisticsPanel.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kRestFrames = 600;
 constexpr int kMerges = 6;
+// Frames run after a panel opens or closes, whether or not anything is animating.
+constexpr int kPanelFrames = 40;
 
 double RealtimeSeconds() {
     timespec now{};
@@ -106,6 +116,63 @@ std::vector<double> SettleTimed() {
         times.push_back(CpuSeconds() - before);
     }
     return times;
+}
+
+double Worst(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Runs `count` frames and then any until the game is at rest; answers each frame's time.
+std::vector<double> RunTimed(int count) {
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const double before = CpuSeconds();
+        engine::Engine::RunFrame(kDt);
+        times.push_back(CpuSeconds() - before);
+    }
+    const std::vector<double> rest = SettleTimed();
+    times.insert(times.end(), rest.begin(), rest.end());
+    return times;
+}
+
+// Opens and closes each panel of the menu; answers the frames' times.
+std::vector<double> PanelFrames() {
+    const hexmerge::MainScreen* screen = hexmerge::MainScreen::Instance;
+    std::vector<engine::GameObject*> panels{
+        &screen->m_menuPanel->gameObject(), &screen->m_statisticsPanel->gameObject(),
+        &screen->m_oddsPanel->gameObject()};
+    std::vector<double> times;
+    for (engine::GameObject* panel : panels) {
+        for (const bool open : {true, false}) {
+            panel->SetActive(open);
+            const std::vector<double> frames = RunTimed(kPanelFrames);
+            times.insert(times.end(), frames.begin(), frames.end());
+        }
+    }
+    return times;
+}
+
+// Opens the guide, turns every page and closes it; answers the frames' times.
+std::vector<double> GuideFrames() {
+    hexmerge::GuidePanel* guide = hexmerge::MainScreen::Instance->m_guidePanel;
+    guide->gameObject().SetActive(true);
+    std::vector<double> times = RunTimed(kPanelFrames);
+    for (std::size_t page = 1; page < guide->m_pages.size(); ++page) {
+        guide->m_nextButton->Tap();
+        const std::vector<double> frames = RunTimed(kPanelFrames);
+        times.insert(times.end(), frames.begin(), frames.end());
+    }
+    guide->gameObject().SetActive(false);
+    const std::vector<double> frames = RunTimed(kPanelFrames);
+    times.insert(times.end(), frames.begin(), frames.end());
+    return times;
+}
+
+// Shuffles the pieces on the board; answers the frames of their glide.
+std::vector<double> RefreshFrames() {
+    hexmerge::RefreshSkill refresh;
+    refresh.Cast(nullptr, [](bool) {});
+    return SettleTimed();
 }
 
 // An empty cell with two empty neighbours whose own neighbours are empty too.
@@ -175,7 +242,7 @@ int main(int argc, char** argv) {
     hexmerge::GameBoot::Boot(std::move(boot));  // runs and draws the first frame
     const double firstFrame = RealtimeSeconds() - started;
 
-    SettleTimed();
+    const std::vector<double> loading = SettleTimed();
     std::vector<double> rest;
     for (int i = 0; i < kRestFrames; ++i) {
         const double before = CpuSeconds();
@@ -208,17 +275,24 @@ int main(int argc, char** argv) {
         merges += spot.back()->m_pieceData != lowest ? 1 : 0;
     }
 
+    const std::vector<double> refresh = RefreshFrames();
+    const std::vector<double> panels = PanelFrames();
+    const std::vector<double> guide = GuideFrames();
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
         "main_ms=%.1f font_ms=%.1f window_ms=%.1f audio_ms=%.1f "
         "renderer=%s first_frame_ms=%.1f rest_cpu_ms=%.3f redraw_cpu_ms=%.3f "
         "merge_cpu_ms=%.3f merge_p90_ms=%.3f merge_frames=%zu merges=%d presented=%llu "
-        "peak_rss_mb=%.1f\n",
+        "worst_loading_ms=%.3f worst_merge_ms=%.3f worst_refresh_ms=%.3f worst_panel_ms=%.3f "
+        "worst_guide_ms=%.3f peak_rss_mb=%.1f\n",
         atMain * 1e3, atFont * 1e3, atWindow * 1e3, atAudio * 1e3, window->RendererName(),
         firstFrame * 1e3, Median(rest) * 1e3, Median(redrawn) * 1e3, Median(merging) * 1e3,
         Quantile(merging, 0.9) * 1e3, merging.size(), merges,
-        static_cast<unsigned long long>(window->PresentedFrames()), usage.ru_maxrss / 1024.0);
+        static_cast<unsigned long long>(window->PresentedFrames()), Worst(loading) * 1e3,
+        Worst(merging) * 1e3, Worst(refresh) * 1e3, Worst(panels) * 1e3, Worst(guide) * 1e3,
+        usage.ru_maxrss / 1024.0);
 
     engine::Engine::SetFrontEnd(nullptr);
     hexmerge::GameBoot::Shutdown();

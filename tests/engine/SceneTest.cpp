@@ -39,6 +39,23 @@ protected:
     void OnDisable() override { g_calls.push_back(m_name + ":OnDisable"); }
 };
 
+// Enables other components in its Start, and records the Start.
+class Enabler : public engine::ComponentOf<Enabler> {
+public:
+    std::vector<engine::Component*> m_targets;
+
+protected:
+    void Start() override {
+        g_calls.push_back("enabler:Start");
+        for (engine::Component* target : m_targets) {
+            target->SetEnabled(true);
+        }
+    }
+};
+
+// Neither starts nor updates: the scene has nothing to run for it.
+class Inert : public engine::ComponentOf<Inert> {};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,6 +112,56 @@ TEST_F(SceneTest, DisabledComponentIsNotStartedOrUpdated) {
     recorder->SetEnabled(true);
     engine::Engine::RunFrame(0.1f);
     EXPECT_EQ(TakeCalls(), (Calls{"a:OnEnable", "a:Start", "a:Update"}));
+}
+
+TEST_F(SceneTest, ComponentEnabledDuringAStartStartsInAttachmentOrder) {
+    GameObject* object = GameObject::Create("o");
+    auto* before = object->AddComponent<Recorder>("before");
+    before->SetEnabled(false);
+    auto* enabler = object->AddComponent<Enabler>();
+    auto* after = object->AddComponent<Recorder>("after");
+    after->SetEnabled(false);
+    enabler->m_targets = {before, after};
+    TakeCalls();
+
+    // The pass of the start phase has gone by the earlier one; the later one is still to come.
+    engine::Engine::RunFrame(0.1f);
+    EXPECT_EQ(TakeCalls(), (Calls{"enabler:Start", "before:OnEnable", "after:OnEnable",
+                                  "after:Start", "after:Update"}));
+    engine::Engine::RunFrame(0.1f);
+    EXPECT_EQ(TakeCalls(), (Calls{"before:Start", "before:Update", "after:Update"}));
+}
+
+TEST_F(SceneTest, UpdatesKeepAttachmentOrderAroundComponentsWithoutUpdate) {
+    GameObject* object = GameObject::Create("o");
+    auto* first = object->AddComponent<Recorder>("a");
+    object->AddComponent<Inert>();
+    object->AddComponent<Recorder>("b");
+    engine::Engine::RunFrame(0.1f);
+    engine::Engine::RunFrame(0.1f);
+    object->AddComponent<Inert>();
+    object->AddComponent<Recorder>("c");
+    first->SetEnabled(false);
+    engine::Engine::RunFrame(0.1f);
+    TakeCalls();
+
+    first->SetEnabled(true);
+    engine::Engine::RunFrame(0.1f);
+    EXPECT_EQ(TakeCalls(), (Calls{"a:OnEnable", "a:Update", "b:Update", "c:Update"}));
+}
+
+TEST_F(SceneTest, ComponentAttachedBetweenFramesStartsBeforeTheUpdates) {
+    GameObject* object = GameObject::Create("o");
+    auto* spawner = object->AddComponent<Recorder>("spawner");
+    engine::Engine::RunFrame(0.1f);
+    TakeCalls();
+    spawner->SetEnabled(false);
+    object->AddComponent<Recorder>("late");
+    spawner->SetEnabled(true);
+    engine::Engine::RunFrame(0.1f);
+    EXPECT_EQ(TakeCalls(), (Calls{"spawner:OnDisable", "late:Awake", "late:OnEnable",
+                                  "spawner:OnEnable", "late:Start", "spawner:Update",
+                                  "late:Update"}));
 }
 
 TEST_F(SceneTest, SiblingOrderCanBeChanged) {

@@ -40,6 +40,10 @@ void Component::StopAllRoutines() {
     RoutineScheduler::StopAll(this);
 }
 
+void Component::Update() {
+    Scene::MarkIdleUpdate(this);
+}
+
 void Component::NotifyActivity() {
     const bool objectActive = m_gameObject->activeInHierarchy();
     if (objectActive && !m_awoken) {
@@ -49,6 +53,9 @@ void Component::NotifyActivity() {
     const bool shouldBeLive = m_enabled && m_gameObject->activeInHierarchy();
     if (shouldBeLive && !m_live) {
         m_live = true;
+        if (!m_started) {
+            Scene::MarkReadyToStart(this);
+        }
         OnEnable();
     } else if (!shouldBeLive && m_live) {
         m_live = false;

@@ -18,6 +18,8 @@ class CloneMap;
 //   OnEnable   each time it becomes enabled and active in the hierarchy (right after Awake too);
 //   Start      once, in the start phase of the first frame in which it is enabled and active;
 //   Update     once per frame while enabled and active, after every Start of that frame;
+//              a component that does not override it is visited once and then no more, so an
+//              override never calls this base version;
 //   OnDisable  each time it stops being enabled or active; routines it hosts are stopped then.
 class Component {
 public:
@@ -48,7 +50,7 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    virtual void Update();
     virtual void OnDisable() {}
 
 private:
@@ -57,6 +59,7 @@ private:
     void NotifyActivity();  // runs Awake/OnEnable/OnDisable as the effective state changed
 
     GameObject* m_gameObject = nullptr;
+    std::size_t m_sequence = 0;  // attachment order: the order of Start and Update
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

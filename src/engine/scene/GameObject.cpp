@@ -10,7 +10,14 @@ namespace {
 struct SceneState {
     std::vector<std::unique_ptr<GameObject>> objects;  // every object, owned here
     std::vector<GameObject*> roots;
-    std::vector<Component*> components;  // attachment order: the order of Start and Update
+    std::size_t attached = 0;  // components attached so far: the next one's sequence
+    // Components that became active and enabled before they started: a heap by attachment
+    // order, so a frame starts only those and not every component of the scene.
+    std::vector<Component*> readyToStart;
+    // Components that may have an Update of their own, in attachment order; one whose class
+    // has none leaves the list at its first Update.
+    std::vector<Component*> updating;
+    Component* idleUpdate = nullptr;  // the component whose base Update just ran
 };
 
 SceneState& State() {
@@ -41,7 +48,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
-    State().components.push_back(raw);
+    Scene::Register(raw);
     raw->NotifyActivity();
 }
 
@@ -202,7 +209,7 @@ GameObject* GameObject::Instantiate(const GameObject& source, GameObject* parent
         c->RemapReferences(map);
     }
     for (Component* c : copies) {
-        state.components.push_back(c);
+        Scene::Register(c);
     }
     if (parent != nullptr) {
         parent->m_children.push_back(copy);
@@ -227,27 +234,73 @@ const std::vector<GameObject*>& Scene::Roots() {
     return State().roots;
 }
 
+bool Scene::AttachedLater(const Component* a, const Component* b) {
+    return a->m_sequence > b->m_sequence;
+}
+
+void Scene::Register(Component* component) {
+    SceneState& state = State();
+    component->m_sequence = state.attached++;
+    state.updating.push_back(component);
+}
+
+void Scene::MarkReadyToStart(Component* component) {
+    auto& ready = State().readyToStart;
+    ready.push_back(component);
+    std::push_heap(ready.begin(), ready.end(), AttachedLater);
+}
+
+void Scene::MarkIdleUpdate(Component* component) {
+    State().idleUpdate = component;
+}
+
+// Starts, in attachment order, every component that is active and enabled and has not started,
+// as one pass over all components would: one that becomes ready during the phase starts in it
+// when it comes later in that order than the one starting now, else in the next frame.
 void Scene::RunStartPhase() {
-    auto& components = State().components;
-    // Components added by a Start are started in the same phase.
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
+    auto& ready = State().readyToStart;
+    std::vector<Component*> passed;
+    std::size_t cursor = 0;
+    while (!ready.empty()) {
+        std::pop_heap(ready.begin(), ready.end(), AttachedLater);
+        Component* c = ready.back();
+        ready.pop_back();
+        if (c->m_sequence < cursor) {
+            passed.push_back(c);
+            continue;
+        }
+        cursor = c->m_sequence + 1;
+        // One that is no longer live comes back when it is live again.
         if (!c->m_started && c->m_live) {
             c->m_started = true;
             c->Start();
         }
     }
+    for (Component* c : passed) {
+        MarkReadyToStart(c);
+    }
 }
 
 void Scene::RunUpdatePhase() {
-    auto& components = State().components;
-    const std::size_t count = components.size();
+    SceneState& state = State();
+    auto& updating = state.updating;
+    // Components attached by an Update are updated from the next frame on.
+    const std::size_t count = updating.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
+        Component* c = updating[i];
+        bool idle = false;
         if (c->m_started && c->m_live) {
+            state.idleUpdate = nullptr;
             c->Update();
+            idle = state.idleUpdate == c;
+        }
+        if (!idle) {
+            updating[kept++] = c;
         }
     }
+    updating.erase(updating.begin() + static_cast<std::ptrdiff_t>(kept),
+                   updating.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 std::size_t Scene::ObjectCount() {
@@ -256,7 +309,9 @@ std::size_t Scene::ObjectCount() {
 
 void Scene::Reset() {
     SceneState& state = State();
-    state.components.clear();
+    state.readyToStart.clear();
+    state.updating.clear();
+    state.idleUpdate = nullptr;
     state.roots.clear();
     // Destroy components before objects so no component outlives the object it points to.
     for (auto& object : state.objects) {

@@ -148,6 +148,18 @@ public:
     static std::size_t ObjectCount();
     // Destroys every object; used between test cases and at shutdown.
     static void Reset();
+
+private:
+    friend class Component;
+    friend class GameObject;
+    // Gives a new component its place in the order of Start and Update.
+    static void Register(Component* component);
+    // A component became active and enabled before its Start ran.
+    static void MarkReadyToStart(Component* component);
+    // The base Update ran: the component's class has no Update of its own.
+    static void MarkIdleUpdate(Component* component);
+    // Orders the heap of components ready to start: the earliest attached on top.
+    static bool AttachedLater(const Component* a, const Component* b);
 };
 
 }  // namespace engine
