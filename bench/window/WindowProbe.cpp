@@ -43,8 +43,8 @@
 #include "engine/window/WindowFrontEnd.h"
 #include "rules/RulesController.h"
 #include "shell/GameBoot.h"
-#include "skills/RefreshSkill.h"
 #include "shell/Startup.h"
+#include "skills/RefreshSkill.h"
 #include "state/GameState.h"
 #include "ui/GuidePanel.h"
 #include "ui/MainScreen.h"
@@ -138,9 +138,9 @@ std::vector<double> RunTimed(int count) {
 // Opens and closes each panel of the menu; answers the frames' times.
 std::vector<double> PanelFrames() {
     const hexmerge::MainScreen* screen = hexmerge::MainScreen::Instance;
-    std::vector<engine::GameObject*> panels{
-        &screen->m_menuPanel->gameObject(), &screen->m_statisticsPanel->gameObject(),
-        &screen->m_oddsPanel->gameObject()};
+    std::vector<engine::GameObject*> panels{&screen->m_menuPanel->gameObject(),
+                                            &screen->m_statisticsPanel->gameObject(),
+                                            &screen->m_oddsPanel->gameObject()};
     std::vector<double> times;
     for (engine::GameObject* panel : panels) {
         for (const bool open : {true, false}) {

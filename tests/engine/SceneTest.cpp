@@ -159,9 +159,9 @@ TEST_F(SceneTest, ComponentAttachedBetweenFramesStartsBeforeTheUpdates) {
     object->AddComponent<Recorder>("late");
     spawner->SetEnabled(true);
     engine::Engine::RunFrame(0.1f);
-    EXPECT_EQ(TakeCalls(), (Calls{"spawner:OnDisable", "late:Awake", "late:OnEnable",
-                                  "spawner:OnEnable", "late:Start", "spawner:Update",
-                                  "late:Update"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"spawner:OnDisable", "late:Awake", "late:OnEnable", "spawner:OnEnable",
+                     "late:Start", "spawner:Update", "late:Update"}));
 }
 
 TEST_F(SceneTest, SiblingOrderCanBeChanged) {
