@@ -14,8 +14,8 @@ struct SceneState {
     // Components that became active and enabled before they started: a heap by attachment
     // order, so a frame starts only those and not every component of the scene.
     std::vector<Component*> readyToStart;
-    // Components that may have an Update of their own, in attachment order; one whose class
-    // has none leaves the list at its first Update.
+    // Started components that may have an Update of their own, in attachment order; one whose
+    // class has none leaves the list at its first Update.
     std::vector<Component*> updating;
     Component* idleUpdate = nullptr;  // the component whose base Update just ran
 };
@@ -241,7 +241,14 @@ bool Scene::AttachedLater(const Component* a, const Component* b) {
 void Scene::Register(Component* component) {
     SceneState& state = State();
     component->m_sequence = state.attached++;
-    state.updating.push_back(component);
+}
+
+void Scene::MarkStarted(Component* component) {
+    auto& updating = State().updating;
+    const auto place = std::upper_bound(
+        updating.begin(), updating.end(), component,
+        [](const Component* a, const Component* b) { return a->m_sequence < b->m_sequence; });
+    updating.insert(place, component);
 }
 
 void Scene::MarkReadyToStart(Component* component) {
@@ -273,6 +280,7 @@ void Scene::RunStartPhase() {
         // One that is no longer live comes back when it is live again.
         if (!c->m_started && c->m_live) {
             c->m_started = true;
+            MarkStarted(c);
             c->Start();
         }
     }
@@ -284,13 +292,12 @@ void Scene::RunStartPhase() {
 void Scene::RunUpdatePhase() {
     SceneState& state = State();
     auto& updating = state.updating;
-    // Components attached by an Update are updated from the next frame on.
     const std::size_t count = updating.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updating[i];
         bool idle = false;
-        if (c->m_started && c->m_live) {
+        if (c->m_live) {
             state.idleUpdate = nullptr;
             c->Update();
             idle = state.idleUpdate == c;

@@ -154,6 +154,8 @@ private:
     friend class GameObject;
     // Gives a new component its place in the order of Start and Update.
     static void Register(Component* component);
+    // Puts a component that starts now among those to update.
+    static void MarkStarted(Component* component);
     // A component became active and enabled before its Start ran.
     static void MarkReadyToStart(Component* component);
     // The base Update ran: the component's class has no Update of its own.
