@@ -27,6 +27,14 @@ for svg in $(find Texture_Game -name '*.svg' | sort); do
     count=$((count + 1))
 done
 
+# The large pictures also get a copy at half their size, which a window of the default size shows
+# one pixel per pixel: drawn again from the vector source, it is sharp, and it reads in a quarter
+# of the time of the full picture. The window takes the full picture when it needs more pixels.
+for svg in Texture_Game/UI/Loading.svg Texture_Game/UI/Panel.svg Texture_Game/Guide/Page*.svg; do
+    rsvg-convert --format=png --zoom=0.5 --output="$resources/${svg%.svg}@0.5x.png" "$svg"
+    count=$((count + 1))
+done
+
 # The application icon: scalable source as is, plus the two bitmap sizes desktops look for.
 mkdir -p "$resources/icons"
 cp icons/hexmerge.svg "$resources/icons/hexmerge.svg"

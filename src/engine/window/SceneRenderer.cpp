@@ -53,13 +53,17 @@ bool Intersect(const PixelRect& a, const PixelRect& b, PixelRect* out) {
     return true;
 }
 
+// `opaque`: every pixel of the texture is opaque, so at full alpha it is copied, not blended.
 void DrawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& rect, Color tint,
-                 float alpha) {
+                 float alpha, bool opaque) {
     if (texture == nullptr || alpha <= 0) {
         return;
     }
+    const std::uint8_t alphaByte = Byte(alpha);
     SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(texture, Byte(alpha));
+    SDL_SetTextureAlphaMod(texture, alphaByte);
+    SDL_SetTextureBlendMode(texture,
+                            opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer, texture, nullptr, &rect);
 }
 
@@ -97,6 +101,7 @@ void SceneRenderer::Draw(const std::vector<ViewItem>& items, const Letterbox& bo
 
 void SceneRenderer::DrawAreas(const std::vector<ViewItem>& items, const Letterbox& box,
                               const std::vector<PixelRect>& areas) {
+    m_sprites.SetPixelScale(box.scale);
     const PixelRect design = DesignArea(box);
     for (const PixelRect& area : areas) {
         SDL_Rect clip = ToSdl(area);
@@ -186,8 +191,10 @@ void SceneRenderer::DrawImage(const ViewItem& item, const Letterbox& box) {
     const SDL_FRect rect = WindowRect(item.rect, box);
     if (image.sprite == nullptr) {
         const Color fill = ColorFilter::Desaturate(image.color, saturation);
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(m_renderer, Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(alpha));
+        const std::uint8_t alphaByte = Byte(alpha);
+        SDL_SetRenderDrawBlendMode(m_renderer,
+                                   alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, Byte(fill.r), Byte(fill.g), Byte(fill.b), alphaByte);
         SDL_RenderFillRectF(m_renderer, &rect);
         return;
     }
@@ -203,6 +210,7 @@ void SceneRenderer::DrawImage(const ViewItem& item, const Letterbox& box) {
 
 void SceneRenderer::DrawSprite(const Sprite& sprite, bool grey, const SDL_FRect& rect, Color tint,
                                float alpha) {
+    const bool opaque = m_sprites.IsOpaque(sprite);
     if (m_slowScaling) {
         const SDL_Rect pixels{
             static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
@@ -210,12 +218,12 @@ void SceneRenderer::DrawSprite(const Sprite& sprite, bool grey, const SDL_FRect&
         if (SDL_Texture* copy = m_sprites.Scaled(sprite, grey, pixels.w, pixels.h)) {
             const SDL_FRect exact{static_cast<float>(pixels.x), static_cast<float>(pixels.y),
                                   static_cast<float>(pixels.w), static_cast<float>(pixels.h)};
-            DrawTexture(m_renderer, copy, exact, tint, alpha);
+            DrawTexture(m_renderer, copy, exact, tint, alpha, opaque);
             return;
         }
     }
     DrawTexture(m_renderer, grey ? m_sprites.GreyTexture(sprite) : m_sprites.Texture(sprite), rect,
-                tint, alpha);
+                tint, alpha, opaque);
 }
 
 SceneRenderer::PlacedText SceneRenderer::PlaceText(const ViewItem& item, const Letterbox& box) {
@@ -266,7 +274,7 @@ void SceneRenderer::DrawText(const ViewItem& item, const Letterbox& box) {
         return;
     }
     const SDL_FRect rect{placed.x, placed.y, placed.w, placed.h};
-    DrawTexture(m_renderer, placed.image->texture, rect, {1, 1, 1, 1}, item.alpha);
+    DrawTexture(m_renderer, placed.image->texture, rect, {1, 1, 1, 1}, item.alpha, false);
 }
 
 }  // namespace engine::window

@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/window/PictureReduction.h"
 #include "engine/window/TextureFromSurface.h"
 
 namespace engine::window {
@@ -49,9 +52,48 @@ std::vector<std::uint8_t> AlphaOf(const SDL_Surface* surface) {
     return alpha;
 }
 
+// A picture's copy at half its size, rendered beside it for windows that need no more.
+constexpr float kHalfScale = 0.5f;
+constexpr float kScaleSlack = 1e-4f;
+
+std::filesystem::path HalfSizeFile(const std::filesystem::path& file) {
+    std::filesystem::path half = file;
+    half.replace_filename(file.stem().string() + "@0.5x" + file.extension().string());
+    return half;
+}
+
+// The surface shrunk to width x height by averaging; the source is freed.
+SDL_Surface* Reduce(SDL_Surface* source, int width, int height) {
+    PixelBlock reduced = ReducePicture(static_cast<const std::uint8_t*>(source->pixels), source->w,
+                                       source->h, source->pitch, width, height);
+    SDL_FreeSurface(source);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(reduced.bytes.data() + static_cast<std::size_t>(y) * width * 4, width * 4,
+                    static_cast<std::uint8_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    }
+    return surface;
+}
+
 }  // namespace
 
 SpriteCache::~SpriteCache() {
+    DropAll();
+}
+
+void SpriteCache::SetPixelScale(float scale) {
+    if (scale == m_pixelScale) {
+        return;
+    }
+    m_pixelScale = scale;
+    DropAll();
+}
+
+void SpriteCache::DropAll() {
     for (auto& [key, copy] : m_scaled) {
         if (copy.texture != nullptr) {
             SDL_DestroyTexture(copy.texture);
@@ -65,6 +107,29 @@ SpriteCache::~SpriteCache() {
             SDL_DestroyTexture(entry.grey);
         }
     }
+    m_scaled.clear();
+    m_entries.clear();
+}
+
+SDL_Surface* SpriteCache::ReadPicture(const Sprite& sprite, bool* hasAlpha) const {
+    std::error_code error;
+    const std::filesystem::path half = HalfSizeFile(sprite.file);
+    const bool fromHalf =
+        m_pixelScale <= kHalfScale + kScaleSlack && std::filesystem::exists(half, error);
+    SDL_Surface* surface = ReadPixels((fromHalf ? half : sprite.file).string(), hasAlpha);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    // The size the window shows the picture at, one pixel per pixel, from its full size.
+    const float fullScale = fromHalf ? 1 / kHalfScale : 1;
+    const int fullWidth = sprite.width > 0 ? sprite.width : std::lround(surface->w * fullScale);
+    const int fullHeight = sprite.height > 0 ? sprite.height : std::lround(surface->h * fullScale);
+    const int width = std::max(1, static_cast<int>(std::lround(fullWidth * m_pixelScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(fullHeight * m_pixelScale)));
+    if (width >= surface->w || height >= surface->h) {
+        return surface;
+    }
+    return Reduce(surface, width, height);
 }
 
 SDL_Surface* SpriteCache::ReadPixels(const std::string& file, bool* hasAlpha) {
@@ -98,14 +163,14 @@ SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) const {
 }
 
 SpriteCache::Entry& SpriteCache::Load(const Sprite& sprite) {
-    const std::string file = sprite.file.string();
-    auto [it, inserted] = m_entries.try_emplace(file);
-    Entry& entry = it->second;
-    if (!inserted) {
-        return entry;
+    // Looked up without building a string: this runs for every picture of every frame.
+    if (auto found = m_entries.find(sprite.file.native()); found != m_entries.end()) {
+        return found->second;
     }
+    const std::string file = sprite.file.string();
+    Entry& entry = m_entries[file];
     bool hasAlpha = true;
-    SDL_Surface* surface = ReadPixels(file, &hasAlpha);
+    SDL_Surface* surface = ReadPicture(sprite, &hasAlpha);
     if (surface == nullptr) {
         entry.failed = true;
         return entry;
@@ -117,6 +182,9 @@ SpriteCache::Entry& SpriteCache::Load(const Sprite& sprite) {
     }
     entry.opaque = std::all_of(entry.alpha.begin(), entry.alpha.end(),
                                [](std::uint8_t a) { return a == 255; });
+    if (entry.opaque) {
+        entry.alpha = {};  // every tap hits an opaque picture
+    }
     entry.color = MakeTexture(surface);
     entry.failed = entry.color == nullptr;
     SDL_FreeSurface(surface);
@@ -134,7 +202,7 @@ SDL_Texture* SpriteCache::GreyTexture(const Sprite& sprite) {
     }
     entry.greyTried = true;
     // Read again rather than keep every picture's pixels for the few that are ever greyed.
-    if (SDL_Surface* surface = ReadPixels(sprite.file.string(), nullptr)) {
+    if (SDL_Surface* surface = ReadPicture(sprite, nullptr)) {
         MakeGrey(surface);
         entry.grey = MakeTexture(surface);
         SDL_FreeSurface(surface);
@@ -170,9 +238,11 @@ SDL_Texture* SpriteCache::Scaled(const Sprite& sprite, bool grey, int width, int
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    const std::string key = sprite.file.string() + (grey ? "|g|" : "|c|") + std::to_string(width) +
-                            "x" + std::to_string(height);
-    auto [it, inserted] = m_scaled.try_emplace(key);
+    const Entry& entry = Load(sprite);
+    if (width == entry.width && height == entry.height) {
+        return grey ? GreyTexture(sprite) : entry.color;  // kept at that size already
+    }
+    auto [it, inserted] = m_scaled.try_emplace(ScaledKey{&entry, grey, width, height});
     ScaledCopy& copy = it->second;
     const bool askedLately =
         !inserted && copy.lastAsked < m_frame && m_frame - copy.lastAsked <= kRepeatFrames;

@@ -22,6 +22,11 @@ namespace engine::window {
 // a grey copy made on first need for the saturation filter, and a copy of the alpha channel kept
 // in memory for the taps that look at transparency. Entries are keyed by file, so they outlive
 // the resource cache's own entries.
+//
+// Pictures are kept at the size the window shows them: a large picture is read from its copy at
+// half the size (`Name@0.5x.png` beside `Name.png`) when the window needs no more pixels, and a
+// picture larger than the window needs is reduced once, when it is read. Its grey copy and its
+// alpha follow the same size.
 class SpriteCache {
 public:
     explicit SpriteCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
@@ -29,6 +34,9 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
+    // The window's pixels per layout unit, which says how large a picture is kept. A change
+    // drops every picture, to be read again at the new size when next drawn.
+    void SetPixelScale(float scale);
     // Null when the file cannot be read as an image (said once in the log).
     SDL_Texture* Texture(const Sprite& sprite);
     SDL_Texture* GreyTexture(const Sprite& sprite);
@@ -46,7 +54,7 @@ public:
 
 private:
     struct Entry {
-        SDL_Texture* color = nullptr;
+        SDL_Texture* color = nullptr;  // width x height, as are the grey copy and the alpha
         SDL_Texture* grey = nullptr;
         int width = 0;
         int height = 0;
@@ -61,7 +69,27 @@ private:
         long lastAsked = 0;
     };
 
+    // Entries stay where they are until every one is dropped, copies with them.
+    struct ScaledKey {
+        const Entry* entry = nullptr;
+        bool grey = false;
+        int width = 0;
+        int height = 0;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& key) const {
+            const std::size_t size = (static_cast<std::size_t>(key.width) << 32) ^
+                                     static_cast<std::size_t>(key.height) << 1 ^
+                                     static_cast<std::size_t>(key.grey);
+            return std::hash<const void*>()(key.entry) ^ (size * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+
     Entry& Load(const Sprite& sprite);
+    void DropAll();
+    // The sprite's pixels at the size they are kept at, or null (logged).
+    SDL_Surface* ReadPicture(const Sprite& sprite, bool* hasAlpha) const;
     SDL_Texture* MakeScaledCopy(SDL_Texture* source, int width, int height) const;
     // The file's pixels, or null (logged) when they cannot be read. `hasAlpha` (if given) tells
     // whether the file has transparency at all.
@@ -70,8 +98,9 @@ private:
 
     SDL_Renderer* m_renderer;
     std::unordered_map<std::string, Entry> m_entries;
-    std::unordered_map<std::string, ScaledCopy> m_scaled;
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> m_scaled;
     long m_frame = 1;
+    float m_pixelScale = 1;
 };
 
 }  // namespace engine::window
