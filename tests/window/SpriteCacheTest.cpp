@@ -1,0 +1,111 @@
+// Checks which file and which size the window keeps each picture at, for the window's pixel scale.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/TempDir.h"
+#include "engine/resources/Resources.h"
+#include "engine/window/SpriteCache.h"
+
+namespace {
+
+using engine::window::SpriteCache;
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+class SpriteCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        m_renderer = SDL_CreateSoftwareRenderer(m_target);
+        ASSERT_NE(m_renderer, nullptr);
+        m_cache = std::make_unique<SpriteCache>(m_renderer);
+    }
+    void TearDown() override {
+        m_cache.reset();
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_target);
+    }
+
+    // A picture of one colour and size, as a sprite of that file.
+    engine::Sprite WritePicture(const std::string& name, int width, int height, Uint8 red) {
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, red, 0, 0, 255));
+        const std::filesystem::path file = m_dir / name;
+        EXPECT_EQ(IMG_SavePNG(picture, file.string().c_str()), 0);
+        SDL_FreeSurface(picture);
+        engine::Sprite sprite;
+        sprite.file = file;
+        sprite.width = width;
+        sprite.height = height;
+        return sprite;
+    }
+
+    Size TextureSize(const engine::Sprite& sprite) {
+        Size size;
+        SDL_QueryTexture(m_cache->Texture(sprite), nullptr, nullptr, &size.width, &size.height);
+        return size;
+    }
+
+    // The red of the picture as the cache draws it.
+    int DrawnRed(const engine::Sprite& sprite) {
+        SDL_RenderCopy(m_renderer, m_cache->Texture(sprite), nullptr, nullptr);
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        SDL_GetRGB(*static_cast<Uint32*>(m_target->pixels), m_target->format, &r, &g, &b);
+        return r;
+    }
+
+    engine_test::TempDir m_dir;
+    SDL_Surface* m_target = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SpriteCache> m_cache;
+};
+
+TEST_F(SpriteCacheTest, AWindowAtHalfScaleReadsTheHalfSizeCopy) {
+    const engine::Sprite big = WritePicture("Big.png", 8, 4, 200);
+    WritePicture("Big@0.5x.png", 4, 2, 100);
+    m_cache->SetPixelScale(0.5f);
+    EXPECT_EQ(TextureSize(big), (Size{4, 2}));
+    EXPECT_EQ(DrawnRed(big), 100);
+}
+
+TEST_F(SpriteCacheTest, AWindowThatNeedsMorePixelsReadsTheFullPicture) {
+    const engine::Sprite big = WritePicture("Big.png", 8, 4, 200);
+    WritePicture("Big@0.5x.png", 4, 2, 100);
+    m_cache->SetPixelScale(0.5f);
+    EXPECT_EQ(DrawnRed(big), 100);
+    m_cache->SetPixelScale(1);
+    EXPECT_EQ(TextureSize(big), (Size{8, 4}));
+    EXPECT_EQ(DrawnRed(big), 200);
+}
+
+TEST_F(SpriteCacheTest, APictureLargerThanTheWindowNeedsIsReducedOnce) {
+    const engine::Sprite big = WritePicture("Big.png", 8, 4, 200);
+    WritePicture("Big@0.5x.png", 4, 2, 100);
+    const engine::Sprite plain = WritePicture("Plain.png", 8, 4, 50);
+    m_cache->SetPixelScale(0.75f);
+    EXPECT_EQ(TextureSize(big), (Size{6, 3}));
+    EXPECT_EQ(DrawnRed(big), 200);
+    m_cache->SetPixelScale(0.25f);
+    EXPECT_EQ(TextureSize(big), (Size{2, 1}));
+    EXPECT_EQ(DrawnRed(big), 100);
+    EXPECT_EQ(TextureSize(plain), (Size{2, 1}));
+    EXPECT_EQ(DrawnRed(plain), 50);
+}
+
+TEST_F(SpriteCacheTest, APictureIsNeverEnlarged) {
+    const engine::Sprite small = WritePicture("Small.png", 4, 2, 200);
+    m_cache->SetPixelScale(2);
+    EXPECT_EQ(TextureSize(small), (Size{4, 2}));
+}
+
+}  // namespace
