@@ -93,6 +93,30 @@ void SpriteCache::SetPixelScale(float scale) {
     DropAll();
 }
 
+void SpriteCache::QueueReadAhead(const std::vector<const Sprite*>& sprites) {
+    for (const Sprite* sprite : sprites) {
+        if (sprite != nullptr && !IsLoaded(*sprite)) {
+            m_readAhead.push_back(*sprite);
+        }
+    }
+}
+
+bool SpriteCache::ReadAheadOne() {
+    while (!m_readAhead.empty()) {
+        const Sprite sprite = std::move(m_readAhead.back());
+        m_readAhead.pop_back();
+        if (!IsLoaded(sprite)) {
+            Load(sprite);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SpriteCache::IsLoaded(const Sprite& sprite) const {
+    return m_entries.find(sprite.file.native()) != m_entries.end();
+}
+
 void SpriteCache::DropAll() {
     for (auto& [key, copy] : m_scaled) {
         if (copy.texture != nullptr) {

@@ -37,6 +37,11 @@ public:
     // The window's pixels per layout unit, which says how large a picture is kept. A change
     // drops every picture, to be read again at the new size when next drawn.
     void SetPixelScale(float scale);
+    // Pictures to read ahead of their first drawing, one a call of ReadAheadOne: the window
+    // reads them in frames with nothing to draw, so that a panel opening finds them ready.
+    void QueueReadAhead(const std::vector<const Sprite*>& sprites);
+    // Reads the next queued picture not read yet; false when none is left.
+    bool ReadAheadOne();
     // Null when the file cannot be read as an image (said once in the log).
     SDL_Texture* Texture(const Sprite& sprite);
     SDL_Texture* GreyTexture(const Sprite& sprite);
@@ -87,6 +92,7 @@ private:
     };
 
     Entry& Load(const Sprite& sprite);
+    bool IsLoaded(const Sprite& sprite) const;
     void DropAll();
     // The sprite's pixels at the size they are kept at, or null (logged).
     SDL_Surface* ReadPicture(const Sprite& sprite, bool* hasAlpha) const;
@@ -101,6 +107,7 @@ private:
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> m_scaled;
     long m_frame = 1;
     float m_pixelScale = 1;
+    std::vector<Sprite> m_readAhead;  // copies: the resource cache may drop its own first
 };
 
 }  // namespace engine::window

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/view/SceneView.h"
 #include "engine/window/SpriteCache.h"
@@ -81,6 +82,26 @@ KeyPress ToKeyPress(const SDL_KeyboardEvent& event) {
             break;
     }
     return press;
+}
+
+void CollectSprites(const GameObject& object, std::vector<const Sprite*>* sprites) {
+    for (const auto& component : object.components()) {
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            sprites->push_back(image->sprite);
+        }
+    }
+    for (const GameObject* child : object.children()) {
+        CollectSprites(*child, sprites);
+    }
+}
+
+// Every picture of the scene, shown or hidden.
+std::vector<const Sprite*> SceneSprites() {
+    std::vector<const Sprite*> sprites;
+    for (const GameObject* root : Scene::Roots()) {
+        CollectSprites(*root, &sprites);
+    }
+    return sprites;
 }
 
 }  // namespace
@@ -383,6 +404,14 @@ void WindowFrontEnd::Draw() {
             m_frameStart = SDL_GetPerformanceCounter();
             return;  // presenting waited for the display
         }
+    } else {
+        // Frames at rest read the pictures not shown yet, one a frame, so that a panel opening
+        // later finds its pictures ready.
+        if (!m_readAheadQueued) {
+            m_readAheadQueued = true;
+            m_sprites->QueueReadAhead(SceneSprites());
+        }
+        m_sprites->ReadAheadOne();
     }
     WaitOutFrame();
 }

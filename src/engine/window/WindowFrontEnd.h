@@ -137,6 +137,7 @@ private:
     std::uint64_t m_lastFingerprint = 0;
     std::uint64_t m_frameStart = 0;  // performance-counter time the current frame began
     std::uint64_t m_presented = 0;
+    bool m_readAheadQueued = false;
     bool m_sdlStarted = false;
     bool m_ttfStarted = false;
 };
