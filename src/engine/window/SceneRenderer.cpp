@@ -190,13 +190,16 @@ void SceneRenderer::DrawImage(const ViewItem& item, const Letterbox& box) {
     const float saturation = SaturationOf(image.material);
     const SDL_FRect rect = WindowRect(item.rect, box);
     if (image.sprite == nullptr) {
-        const Color fill = ColorFilter::Desaturate(image.color, saturation);
-        const std::uint8_t alphaByte = Byte(alpha);
-        SDL_SetRenderDrawBlendMode(m_renderer,
-                                   alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(m_renderer, Byte(fill.r), Byte(fill.g), Byte(fill.b), alphaByte);
-        SDL_RenderFillRectF(m_renderer, &rect);
+        FillRect(rect, ColorFilter::Desaturate(image.color, saturation), alpha);
         return;
+    }
+    if (saturation >= 1) {
+        if (const std::optional<Color> plain = m_sprites.UniformColor(*image.sprite)) {
+            const Color tint = image.color;
+            FillRect(rect, {tint.r * plain->r, tint.g * plain->g, tint.b * plain->b, 1},
+                     alpha * plain->a);
+            return;
+        }
     }
     if (saturation > 0) {
         DrawSprite(*image.sprite, false, rect, image.color, alpha);
@@ -206,6 +209,14 @@ void SceneRenderer::DrawImage(const ViewItem& item, const Letterbox& box) {
         const float weight = saturation > 0 ? 1 - saturation : 1;
         DrawSprite(*image.sprite, true, rect, grey, alpha * weight);
     }
+}
+
+void SceneRenderer::FillRect(const SDL_FRect& rect, Color color, float alpha) {
+    const std::uint8_t alphaByte = Byte(alpha);
+    SDL_SetRenderDrawBlendMode(m_renderer,
+                               alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, Byte(color.r), Byte(color.g), Byte(color.b), alphaByte);
+    SDL_RenderFillRectF(m_renderer, &rect);
 }
 
 void SceneRenderer::DrawSprite(const Sprite& sprite, bool grey, const SDL_FRect& rect, Color tint,

@@ -29,12 +29,12 @@ struct TextImage;
 //
 // An image with a sprite draws the sprite stretched over its rectangle, tinted by its colour; an
 // image without a sprite fills its rectangle with its colour, which is how masks and plain panels
-// show. The saturation filter draws the grey copy of the sprite over the coloured one with the
-// weight of the grey, so a fully filtered picture shows only its grey. Texts are drawn at the
-// window's pixel size and then scaled with their object, so a scale animation does not lay the
-// text out again every frame. Canvas-group alpha multiplies the alpha of each picture and text
-// under the group, one by one. Everything is clipped to the design, so a piece flying in from
-// outside does not show on a bar.
+// show; so does a sprite of one colour, tinted. The saturation filter draws the grey copy of the
+// sprite over the coloured one with the weight of the grey, so a fully filtered picture shows only
+// its grey. Texts are drawn at the window's pixel size and then scaled with their object, so a
+// scale animation does not lay the text out again every frame. Canvas-group alpha multiplies the
+// alpha of each picture and text under the group, one by one. Everything is clipped to the design,
+// so a piece flying in from outside does not show on a bar.
 class SceneRenderer {
 public:
     struct Colors {
@@ -76,6 +76,8 @@ private:
     void DrawText(const ViewItem& item, const Letterbox& box);
     PlacedText PlaceText(const ViewItem& item, const Letterbox& box);
     PixelRect Bounds(const ViewItem& item, const Letterbox& box);
+    // Fills the rectangle with the colour at that alpha, blending only below full alpha.
+    void FillRect(const SDL_FRect& rect, Color color, float alpha);
     void DrawSprite(const Sprite& sprite, bool grey, const SDL_FRect& rect, Color tint,
                     float alpha);
     void EndFrame();

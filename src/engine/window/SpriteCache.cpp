@@ -79,6 +79,22 @@ SDL_Surface* Reduce(SDL_Surface* source, int width, int height) {
     return surface;
 }
 
+// The colour every pixel has, if they all have the same.
+std::optional<Color> UniformColorOf(const SDL_Surface* surface) {
+    const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+    const std::uint8_t* first = bytes;
+    for (int y = 0; y < surface->h; ++y) {
+        const std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            if (!std::equal(row + 4 * x, row + 4 * x + 4, first)) {
+                return std::nullopt;
+            }
+        }
+    }
+    // Bytes B, G, R, A.
+    return Color{first[2] / 255.0f, first[1] / 255.0f, first[0] / 255.0f, first[3] / 255.0f};
+}
+
 }  // namespace
 
 SpriteCache::~SpriteCache() {
@@ -209,6 +225,7 @@ SpriteCache::Entry& SpriteCache::Load(const Sprite& sprite) {
     if (entry.opaque) {
         entry.alpha = {};  // every tap hits an opaque picture
     }
+    entry.uniform = UniformColorOf(surface);
     entry.color = MakeTexture(surface);
     entry.failed = entry.color == nullptr;
     SDL_FreeSurface(surface);
@@ -237,6 +254,11 @@ SDL_Texture* SpriteCache::GreyTexture(const Sprite& sprite) {
 bool SpriteCache::IsOpaque(const Sprite& sprite) {
     const Entry& entry = Load(sprite);
     return !entry.failed && entry.opaque;
+}
+
+std::optional<Color> SpriteCache::UniformColor(const Sprite& sprite) {
+    const Entry& entry = Load(sprite);
+    return entry.failed ? std::nullopt : entry.uniform;
 }
 
 std::optional<float> SpriteCache::AlphaAt(const Sprite& sprite, Vec2 fraction) {

@@ -49,6 +49,9 @@ public:
     std::optional<float> AlphaAt(const Sprite& sprite, Vec2 fraction);
     // Whether every pixel of the sprite is fully opaque.
     bool IsOpaque(const Sprite& sprite);
+    // The colour of a sprite whose pixels are all the same (a plain mask), which a renderer
+    // fills faster than it stretches a picture.
+    std::optional<Color> UniformColor(const Sprite& sprite);
     // The sprite (or its grey copy) already scaled to width x height, for a renderer that scales
     // slowly (the software one) to draw at one pixel per pixel. Null until the same size is asked
     // for again in a later frame, so the sizes of a scale animation are not copied.
@@ -67,6 +70,7 @@ private:
         bool failed = false;
         bool greyTried = false;
         bool opaque = false;
+        std::optional<Color> uniform;
     };
 
     struct ScaledCopy {
