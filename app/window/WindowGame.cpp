@@ -156,6 +156,7 @@ int RunWindowGame(const WindowCommandLine& line) {
     options.appId = kAppId;
     options.fullscreen = line.fullscreen;
     options.offscreen = screenshot;
+    options.drawFrames = !screenshot;
     options.font = *font;
     options.icon = IconFile(line.resources);
     auto window = engine::window::WindowFrontEnd::Open(options, &error);

@@ -135,6 +135,7 @@ bool WindowFrontEnd::Create(const WindowOptions& options, std::string* error) {
     m_sdlStarted = true;
     m_offscreen = options.offscreen;
     m_holdFrameRate = options.holdFrameRate && !options.offscreen;
+    m_drawFrames = options.drawFrames;
     if (TTF_Init() != 0) {
         *error = std::string("cannot start the font library: ") + TTF_GetError();
         return false;
@@ -392,6 +393,9 @@ void WindowFrontEnd::Render(const std::vector<ViewItem>& items, bool whole) {
 }
 
 void WindowFrontEnd::Draw() {
+    if (!m_drawFrames) {
+        return;
+    }
     const std::vector<ViewItem> items = SceneView::Collect();
     const std::uint64_t fingerprint = SceneView::Fingerprint(items);
     if (m_dirty || fingerprint != m_lastFingerprint) {
@@ -445,6 +449,11 @@ void WindowFrontEnd::WaitOutFrame() {
 }
 
 FrameImage WindowFrontEnd::Capture() {
+    if (!m_drawFrames) {
+        // A window that drew its frames draws the pictures of a scene at rest from the copies
+        // kept at their sizes, which a size's second frame makes: the capture looks the same.
+        Render(SceneView::Collect(), true);
+    }
     Render(SceneView::Collect(), true);
     m_dirty = true;  // the window still shows the last presented frame
     return LastFrame();

@@ -53,6 +53,8 @@ struct WindowOptions {
     // Sleep out the rest of a frame that did not wait for the display; off for tests and
     // measurements, which run frames as fast as they can.
     bool holdFrameRate = true;
+    // Off: frames are not drawn, only captured; a screenshot needs no frame before its own.
+    bool drawFrames = true;
     SceneRenderer::Colors colors;
 };
 
@@ -134,6 +136,7 @@ private:
     DamageTracker m_damage;
     bool m_offscreen = false;
     bool m_holdFrameRate = true;
+    bool m_drawFrames = true;
     std::uint64_t m_lastFingerprint = 0;
     std::uint64_t m_frameStart = 0;  // performance-counter time the current frame began
     std::uint64_t m_presented = 0;
