@@ -35,6 +35,9 @@ for svg in Texture_Game/UI/Loading.svg Texture_Game/UI/Panel.svg Texture_Game/Gu
     count=$((count + 1))
 done
 
+# Stored again without row filters, the same pixels: the window reads them faster.
+python3 -B "$art_dir/repack.py" $(find "$resources/Texture_Game" -name '*.png' | sort) >/dev/null
+
 # The application icon: scalable source as is, plus the two bitmap sizes desktops look for.
 mkdir -p "$resources/icons"
 cp icons/hexmerge.svg "$resources/icons/hexmerge.svg"

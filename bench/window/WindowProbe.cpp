@@ -2,28 +2,39 @@
 // rendering) unless another driver is chosen: time from process start to the first frame drawn
 // with the game entered, processor time per frame at rest and during merges, and peak memory.
 //
-//   hexmerge_window_probe [--started NANOSECONDS]
+//   hexmerge_window_probe
+//   hexmerge_window_probe --first-frame-only [--started NANOSECONDS]
 //
-// --started is the CLOCK_REALTIME time the caller launched the process (`date +%s%N`); without
-// it the process's start time from /proc is used (10 ms steps). Processor times are the whole
-// process's, the mixer's thread included. One run prints one line of figures; run it several
-// times and take the medians:
+// One run prints one line of figures; run it several times and take the medians. Processor times
+// are the whole process's, the mixer's thread included.
 //
-//   for i in $(seq 11); do hexmerge_window_probe --started $(date +%s%N); done
+// The start is measured in the same run against its floor: the probe starts itself with
+// --first-frame-only and hexmerge_minimal_window (the same libraries, one frame) in turn, five
+// times each, from the same call, passing the CLOCK_REALTIME time of the launch as --started;
+// main_ms, font_ms, window_ms, audio_ms and first_frame_ms are the medians of the probe's runs
+// (to main, after the font lookup, the window, the audio and the first frame),
+// floor_first_frame_ms the median of the floor's and first_frame_ratio the median of the ratios
+// pair by pair. screenshot_ms / floor_screenshot_ms are the medians of five whole runs each,
+// taken in turn, of `hexmerge --screenshot` and of the minimal program writing one PNG.
 //
 // rest_cpu_ms is a frame of the game at rest (nothing changed: nothing drawn), redraw_cpu_ms a
 // frame drawn whole (the software renderer's worst case: a resize, a full-screen fade),
 // merge_cpu_ms the frames from the tap that completes a merge until the game is at rest again.
 // The worst_*_ms figures are the slowest single frame of each animation: the loading screen's
 // hold and fade, the merges, the refresh glide of every piece on the board, the panels opening
-// and closing, and the guide paged through.
+// and closing, and the guide paged through. peak_rss_at_rest_mb is the peak before any panel
+// opens, peak_rss_mb the peak of the whole run.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +70,7 @@ constexpr int kRestFrames = 600;
 constexpr int kMerges = 6;
 // Frames run after a panel opens or closes, whether or not anything is animating.
 constexpr int kPanelFrames = 40;
+constexpr int kFloorRuns = 5;
 
 double RealtimeSeconds() {
     timespec now{};
@@ -175,6 +187,117 @@ std::vector<double> RefreshFrames() {
     return SettleTimed();
 }
 
+// Runs a program to its end; answers the wall time from just before it started, and what it
+// wrote to its standard output in `out` (if given).
+double RunProgram(std::vector<std::string> args, std::string* out) {
+    int pipeEnds[2] = {-1, -1};
+    if (pipe(pipeEnds) != 0) {
+        return 0;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const double before = RealtimeSeconds();
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    char buffer[256];
+    for (ssize_t n = 0; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        if (out != nullptr) {
+            out->append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (failed == 0) {
+        waitpid(child, &status, 0);
+    }
+    return RealtimeSeconds() - before;
+}
+
+std::string NowNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return std::to_string(static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+}
+
+// The figure `name=` of a line of figures, or 0.
+double Figure(const std::string& line, const std::string& name) {
+    const std::size_t at = line.find(name + "=");
+    return at == std::string::npos ? 0 : std::stod(line.substr(at + name.size() + 1));
+}
+
+// The figures of a program started now with --started.
+std::string RunStarted(const std::string& program, const std::vector<std::string>& options) {
+    std::vector<std::string> args{program};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("--started");
+    args.push_back(NowNanoseconds());
+    std::string out;
+    RunProgram(args, &out);
+    return out;
+}
+
+struct FirstFrames {
+    std::vector<double> main, font, window, audio, frame;  // milliseconds
+    std::vector<double> floor;
+    std::vector<double> ratio;
+};
+
+// The probe's own start to its first frame and the floor's, in turn.
+FirstFrames TimeFirstFrames() {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    FirstFrames times;
+    for (int i = 0; i < kFloorRuns; ++i) {
+        const std::string game = RunStarted(self, {"--first-frame-only"});
+        const std::string floor = RunStarted(HEXMERGE_MINIMAL_WINDOW, {});
+        times.main.push_back(Figure(game, "main_ms"));
+        times.font.push_back(Figure(game, "font_ms"));
+        times.window.push_back(Figure(game, "window_ms"));
+        times.audio.push_back(Figure(game, "audio_ms"));
+        times.frame.push_back(Figure(game, "first_frame_ms"));
+        times.floor.push_back(Figure(floor, "first_frame_ms"));
+        times.ratio.push_back(times.floor.back() > 0 ? times.frame.back() / times.floor.back() : 0);
+    }
+    return times;
+}
+
+struct Screenshots {
+    std::vector<double> game;
+    std::vector<double> floor;
+};
+
+// Whole runs of the game's screenshot mode and of the minimal program writing a PNG, in turn.
+Screenshots TimeScreenshots() {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("hexmerge-probe-" + std::to_string(getpid()) + ".png"))
+                                 .string();
+    Screenshots times;
+    for (int i = 0; i < kFloorRuns; ++i) {
+        times.game.push_back(
+            RunProgram({HEXMERGE_WINDOW_GAME, "--resources", HEXMERGE_GAME_RESOURCES, "--prefs",
+                        ":memory:", "--seed", "1", "--screenshot", file},
+                       nullptr));
+        times.floor.push_back(RunProgram({HEXMERGE_MINIMAL_WINDOW, "--screenshot", file}, nullptr));
+    }
+    std::filesystem::remove(file);
+    return times;
+}
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // An empty cell with two empty neighbours whose own neighbours are empty too.
 std::vector<hexmerge::BoardCell*> MergeSpot() {
     for (hexmerge::BoardCell* cell : hexmerge::RulesController::Instance->m_cells) {
@@ -200,9 +323,13 @@ std::vector<hexmerge::BoardCell*> MergeSpot() {
 
 int main(int argc, char** argv) {
     double started = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--started") {
+    bool firstFrameOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--started" && i + 1 < argc) {
             started = std::stod(argv[i + 1]) * 1e-9;
+        } else if (option == "--first-frame-only") {
+            firstFrameOnly = true;
         }
     }
     if (started == 0) {
@@ -241,6 +368,14 @@ int main(int argc, char** argv) {
     boot.languageId = 2;
     hexmerge::GameBoot::Boot(std::move(boot));  // runs and draws the first frame
     const double firstFrame = RealtimeSeconds() - started;
+    if (firstFrameOnly) {
+        std::printf("main_ms=%.1f font_ms=%.1f window_ms=%.1f audio_ms=%.1f first_frame_ms=%.1f\n",
+                    atMain * 1e3, atFont * 1e3, atWindow * 1e3, atAudio * 1e3, firstFrame * 1e3);
+        engine::Engine::SetFrontEnd(nullptr);
+        hexmerge::GameBoot::Shutdown();
+        engine::Audio::Reset();
+        return 0;
+    }
 
     const std::vector<double> loading = SettleTimed();
     std::vector<double> rest;
@@ -276,23 +411,31 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<double> refresh = RefreshFrames();
+    const double peakAtRest = PeakRssMegabytes();
     const std::vector<double> panels = PanelFrames();
     const std::vector<double> guide = GuideFrames();
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    const double peak = PeakRssMegabytes();
+
+    const FirstFrames starts = TimeFirstFrames();
+    const Screenshots screenshots = TimeScreenshots();
+    const double screenshot = Median(screenshots.game);
+    const double floorScreenshot = Median(screenshots.floor);
     std::printf(
         "main_ms=%.1f font_ms=%.1f window_ms=%.1f audio_ms=%.1f "
         "renderer=%s first_frame_ms=%.1f rest_cpu_ms=%.3f redraw_cpu_ms=%.3f "
         "merge_cpu_ms=%.3f merge_p90_ms=%.3f merge_frames=%zu merges=%d presented=%llu "
         "worst_loading_ms=%.3f worst_merge_ms=%.3f worst_refresh_ms=%.3f worst_panel_ms=%.3f "
-        "worst_guide_ms=%.3f peak_rss_mb=%.1f\n",
-        atMain * 1e3, atFont * 1e3, atWindow * 1e3, atAudio * 1e3, window->RendererName(),
-        firstFrame * 1e3, Median(rest) * 1e3, Median(redrawn) * 1e3, Median(merging) * 1e3,
-        Quantile(merging, 0.9) * 1e3, merging.size(), merges,
+        "worst_guide_ms=%.3f peak_rss_at_rest_mb=%.1f peak_rss_mb=%.1f "
+        "floor_first_frame_ms=%.1f first_frame_ratio=%.2f screenshot_ms=%.1f "
+        "floor_screenshot_ms=%.1f screenshot_ratio=%.2f\n",
+        Median(starts.main), Median(starts.font), Median(starts.window), Median(starts.audio),
+        window->RendererName(), Median(starts.frame), Median(rest) * 1e3, Median(redrawn) * 1e3,
+        Median(merging) * 1e3, Quantile(merging, 0.9) * 1e3, merging.size(), merges,
         static_cast<unsigned long long>(window->PresentedFrames()), Worst(loading) * 1e3,
         Worst(merging) * 1e3, Worst(refresh) * 1e3, Worst(panels) * 1e3, Worst(guide) * 1e3,
-        usage.ru_maxrss / 1024.0);
+        peakAtRest, peak, Median(starts.floor), Median(starts.ratio), screenshot * 1e3,
+        floorScreenshot * 1e3, floorScreenshot > 0 ? screenshot / floorScreenshot : 0.0);
 
     engine::Engine::SetFrontEnd(nullptr);
     hexmerge::GameBoot::Shutdown();
