@@ -21,6 +21,15 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${HEXMERGE_JSON_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
+# Header-only CLI11 from the system, the same way.
+find_path(HEXMERGE_CLI11_DIR CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(HEXMERGE_CLI11_INCLUDE ${CMAKE_BINARY_DIR}/cli11-include)
+file(MAKE_DIRECTORY ${HEXMERGE_CLI11_INCLUDE})
+file(CREATE_LINK ${HEXMERGE_CLI11_DIR}/CLI ${HEXMERGE_CLI11_INCLUDE}/CLI SYMBOLIC)
+add_library(CLI11 INTERFACE)
+target_include_directories(CLI11 SYSTEM INTERFACE ${HEXMERGE_CLI11_INCLUDE})
+add_library(CLI11::CLI11 ALIAS CLI11)
+
 # Everything C++ of the web build sees these first.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/engine/web/compat)
 

@@ -1,25 +1,13 @@
+// The driver's options, read by the command-line parser shared with the window game.
 #include "CliOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include "common/CommandLine.h"
 
 namespace hexmerge::cli {
 namespace {
 
-template <typename T>
-bool ParseNumber(const std::string& text, T* value) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, *value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-bool ParseSeconds(const std::string& text, double* value) {
-    char* end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(*value);
-}
+using app::CommandLine;
+using Fault = std::optional<std::string>;
 
 bool SplitKeyValue(const std::string& text, std::string* key, std::string* value) {
     const std::size_t eq = text.find('=');
@@ -31,12 +19,75 @@ bool SplitKeyValue(const std::string& text, std::string* key, std::string* value
     return true;
 }
 
+Fault ReadDt(const std::string& text, float* dt) {
+    double seconds = 0;
+    if (!app::ReadFiniteNumber(text, &seconds) || seconds <= 0 || seconds > 10) {
+        return "--dt takes seconds above 0 and at most 10, not " + text;
+    }
+    *dt = static_cast<float>(seconds);
+    return std::nullopt;
+}
+
+Fault ReadNow(const std::string& text, std::optional<double>* now) {
+    double seconds = 0;
+    if (!app::ReadFiniteNumber(text, &seconds)) {
+        return "--now takes seconds since 1970-01-01 00:00:00, not " + text;
+    }
+    *now = seconds;
+    return std::nullopt;
+}
+
+Fault ReadPref(const std::string& option, const std::string& text, bool isInt,
+               std::vector<CliOptions::Pref>* prefs) {
+    CliOptions::Pref pref;
+    if (!SplitKeyValue(text, &pref.key, &pref.text)) {
+        return option + " takes KEY=VALUE, not " + text;
+    }
+    pref.isInt = isInt;
+    if (isInt && !app::ReadWholeNumber(pref.text, &pref.intValue)) {
+        return option + " " + pref.key + " needs a whole number, not " + pref.text;
+    }
+    prefs->push_back(std::move(pref));
+    return std::nullopt;
+}
+
+void Declare(CommandLine& line, CliOptions& options) {
+    line.AddFlag("--help,-h", [&options] { options.help = true; });
+    line.AddValue("--resources", [&options](const std::string& text) -> Fault {
+        options.resources = text;
+        return std::nullopt;
+    });
+    line.AddValue("--prefs", [&options](const std::string& text) -> Fault {
+        options.prefs = text;
+        return std::nullopt;
+    });
+    line.AddValue("--seed", [&options](const std::string& text) {
+        return app::ReadSeed(text, &options.seed);
+    });
+    line.AddValue("--dt",
+                  [&options](const std::string& text) { return ReadDt(text, &options.dt); });
+    line.AddValue("--now",
+                  [&options](const std::string& text) { return ReadNow(text, &options.now); });
+    line.AddValue("--language", [&options](const std::string& text) -> Fault {
+        if (!app::ReadWholeNumber(text, &options.languageId)) {
+            return "--language takes a whole number, not " + text;
+        }
+        return std::nullopt;
+    });
+    line.AddValue("--pref", [&options](const std::string& text) {
+        return ReadPref("--pref", text, false, &options.prefsToStore);
+    });
+    line.AddValue("--pref-int", [&options](const std::string& text) {
+        return ReadPref("--pref-int", text, true, &options.prefsToStore);
+    });
+}
+
 }  // namespace
 
 std::string CliUsage(const std::string& program) {
     return "usage: " + program +
            " [options] < commands\n"
-           "options:\n"
+           "options (a value may also be given as --option=VALUE):\n"
            "  --resources DIR     resource root (default: the game's own)\n"
            "  --prefs FILE        preferences database; :memory: for a throw-away store\n"
            "                      (default: the player's own saved game)\n"
@@ -49,72 +100,19 @@ std::string CliUsage(const std::string& program) {
            "  --pref-int KEY=N    store an integer preference before start-up (repeatable)\n"
            "  --help              this text\n"
            "commands (one a line; blank lines and lines starting with # are skipped):\n"
-           "  tap TAG | press NAME | frames N | settle | wait SECONDS | dump | show | prefs | "
-           "quit\n";
+           "  tap TAG | press NAME | frames N | settle | wait SECONDS | dump | show | prefs |\n"
+           "  scene | sounds | quit\n"
+           "exit status: 0 after quit or the end of input, 1 when the game cannot start,\n"
+           "2 for a bad option or a command line that cannot be carried out\n";
 }
 
 std::optional<CliOptions> ParseCliOptions(int argc, char** argv, std::string* error) {
     CliOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            *error = option.rfind("--", 0) == 0 ? option + " needs a value"
-                                                : "unknown argument " + option;
-            return std::nullopt;
-        }
-        const std::string value = argv[++i];
-        if (option == "--resources") {
-            options.resources = value;
-        } else if (option == "--prefs") {
-            options.prefs = value;
-        } else if (option == "--seed") {
-            std::uint32_t seed = 0;
-            if (!ParseNumber(value, &seed)) {
-                *error = "--seed takes a whole number from 0 to 4294967295, not " + value;
-                return std::nullopt;
-            }
-            options.seed = seed;
-        } else if (option == "--dt") {
-            double dt = 0;
-            if (!ParseSeconds(value, &dt) || dt <= 0 || dt > 10) {
-                *error = "--dt takes seconds above 0 and at most 10, not " + value;
-                return std::nullopt;
-            }
-            options.dt = static_cast<float>(dt);
-        } else if (option == "--now") {
-            double now = 0;
-            if (!ParseSeconds(value, &now)) {
-                *error = "--now takes seconds since 1970-01-01 00:00:00, not " + value;
-                return std::nullopt;
-            }
-            options.now = now;
-        } else if (option == "--language") {
-            if (!ParseNumber(value, &options.languageId)) {
-                *error = "--language takes a whole number, not " + value;
-                return std::nullopt;
-            }
-        } else if (option == "--pref" || option == "--pref-int") {
-            CliOptions::Pref pref;
-            std::string text;
-            if (!SplitKeyValue(value, &pref.key, &text)) {
-                *error = option + " takes KEY=VALUE, not " + value;
-                return std::nullopt;
-            }
-            pref.isInt = option == "--pref-int";
-            if (pref.isInt && !ParseNumber(text, &pref.intValue)) {
-                *error = "--pref-int " + pref.key + " needs a whole number, not " + text;
-                return std::nullopt;
-            }
-            pref.text = text;
-            options.prefsToStore.push_back(std::move(pref));
-        } else {
-            *error = "unknown option " + option;
-            return std::nullopt;
-        }
+    CommandLine line;
+    Declare(line, options);
+    if (auto fault = line.Parse(argc, argv)) {
+        *error = *fault;
+        return std::nullopt;
     }
     return options;
 }

@@ -1,6 +1,6 @@
 #include "CliSession.h"
 
-#include "ScreenControls.h"
+#include "common/ScreenControls.h"
 
 #include <charconv>
 #include <chrono>

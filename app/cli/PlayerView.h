@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ScreenControls.h"
 #include "board/PieceType.h"
+#include "common/ScreenControls.h"
 
 namespace hexmerge::cli {
 

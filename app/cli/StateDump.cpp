@@ -1,6 +1,6 @@
 #include "StateDump.h"
 
-#include "ScreenControls.h"
+#include "common/ScreenControls.h"
 
 #include <array>
 #include <sstream>

@@ -10,7 +10,7 @@ target_link_options(hexmerge-cli PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT
 # resources go into one package (hexmerge.data) that the page reads once and the service worker
 # keeps; the page draws sprites and plays sounds from the same bytes.
 set(HEXMERGE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(hexmerge web/main_web.cpp window/KeyboardPlay.cpp cli/ScreenControls.cpp
+add_executable(hexmerge web/main_web.cpp window/KeyboardPlay.cpp common/ScreenControls.cpp
     cli/StateDump.cpp)
 target_include_directories(hexmerge PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(hexmerge PRIVATE hexmerge_web nlohmann_json::nlohmann_json)

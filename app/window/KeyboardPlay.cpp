@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "board/BoardCell.h"
-#include "cli/ScreenControls.h"
+#include "common/ScreenControls.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/view/SceneView.h"

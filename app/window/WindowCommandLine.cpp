@@ -1,12 +1,40 @@
+// The window game's options, read by the command-line parser shared with the driver.
 #include "WindowCommandLine.h"
 
-#include <charconv>
+#include "common/CommandLine.h"
 
 namespace hexmerge::app {
+namespace {
+
+using Fault = std::optional<std::string>;
+
+CommandLine::Reader Into(std::string* target) {
+    return [target](const std::string& text) -> Fault {
+        *target = text;
+        return std::nullopt;
+    };
+}
+
+void Declare(CommandLine& command, WindowCommandLine& line) {
+    command.AddFlag("--help,-h", [&line] { line.help = true; });
+    command.AddFlag("--windowed", [&line] { line.fullscreen = false; });
+    command.AddFlag("--fullscreen", [&line] { line.fullscreen = true; });
+    command.AddValue("--resources", Into(&line.resources));
+    command.AddValue("--prefs", Into(&line.prefs));
+    command.AddValue("--screenshot", Into(&line.screenshot));
+    command.AddValue("--press", [&line](const std::string& text) -> Fault {
+        line.presses.push_back(text);
+        return std::nullopt;
+    });
+    command.AddValue("--seed",
+                     [&line](const std::string& text) { return ReadSeed(text, &line.seed); });
+}
+
+}  // namespace
 
 std::string WindowUsage() {
     return "usage: hexmerge [options]\n"
-           "options:\n"
+           "options (a value may also be given as --option=VALUE):\n"
            "  --windowed          play in a window (the default)\n"
            "  --fullscreen        play on the whole screen (F11 switches while playing)\n"
            "  --resources DIR     resource root (default: the game's own)\n"
@@ -20,52 +48,17 @@ std::string WindowUsage() {
            "  --help              this text\n"
            "keys: arrows move the highlight, Enter or Space taps it, Tab goes to the next\n"
            "control; S or N exchanges the pieces, 1 to 4 pick an item, M opens the menu,\n"
-           "Escape closes what is open; in a message Y answers yes, N no, Enter the default.\n";
+           "Escape closes what is open; in a message Y answers yes, N no, Enter the default.\n"
+           "exit status: 0 when the game ends, 1 when it cannot start, 2 for a bad option\n";
 }
 
 std::optional<WindowCommandLine> ParseWindowCommandLine(int argc, char** argv, std::string* error) {
     WindowCommandLine line;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            line.help = true;
-            continue;
-        }
-        if (option == "--windowed" || option == "--fullscreen") {
-            line.fullscreen = option == "--fullscreen";
-            continue;
-        }
-        if (option != "--resources" && option != "--prefs" && option != "--seed" &&
-            option != "--screenshot" && option != "--press") {
-            *error = "unknown option " + option;
-            return std::nullopt;
-        }
-        if (i + 1 >= argc) {
-            *error = option + " needs a value";
-            return std::nullopt;
-        }
-        const std::string value = argv[++i];
-        if (value.empty()) {
-            *error = option + " needs a value";
-            return std::nullopt;
-        }
-        if (option == "--resources") {
-            line.resources = value;
-        } else if (option == "--prefs") {
-            line.prefs = value;
-        } else if (option == "--screenshot") {
-            line.screenshot = value;
-        } else if (option == "--press") {
-            line.presses.push_back(value);
-        } else {
-            std::uint32_t seed = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (ec != std::errc() || end != value.data() + value.size()) {
-                *error = "--seed takes a whole number from 0 to 4294967295, not " + value;
-                return std::nullopt;
-            }
-            line.seed = seed;
-        }
+    CommandLine command;
+    Declare(command, line);
+    if (auto fault = command.Parse(argc, argv)) {
+        *error = *fault;
+        return std::nullopt;
     }
     return line;
 }

@@ -148,7 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--pref", "novalue"}, "--pref takes KEY=VALUE"},
                       BadOption{{"--pref-int", "n=4.5"}, "--pref-int n needs a whole number"},
                       BadOption{{"--frobnicate", "1"}, "unknown option --frobnicate"},
-                      BadOption{{"--prefs"}, "--prefs needs a value"}));
+                      BadOption{{"--prefs"}, "--prefs needs a value"},
+                      BadOption{{"--bogus"}, "unknown option --bogus"},
+                      BadOption{{"--seed=5x"},
+                                "--seed takes a whole number from 0 to 4294967295, not 5x"},
+                      BadOption{{"--resources", ""}, "--resources needs a value"},
+                      BadOption{{"--help=yes"}, "--help takes no value, not yes"},
+                      BadOption{{"stray"}, "unexpected argument stray"}));
+
+TEST(CliContractTest, AValueMayFollowItsOptionAfterAnEqualsSign) {
+    const std::string script = "tap 1\nsettle\ndump\n";
+    const auto apart = RunCli({"--resources", HEXMERGE_TEST_RESOURCES, "--prefs",
+                               ":memory:", "--seed", "5", "--now", "1000000"},
+                              script);
+    const auto joined = RunCli({"--resources=" + std::string(HEXMERGE_TEST_RESOURCES),
+                                "--prefs=:memory:", "--seed=5", "--now=1000000"},
+                               script);
+    ASSERT_EQ(apart.exitCode, 0) << apart.err;
+    ASSERT_EQ(joined.exitCode, 0) << joined.err;
+    EXPECT_EQ(joined.out, apart.out);
+}
 
 TEST(CliContractTest, HelpDescribesTheOptions) {
     const auto run = RunCli({"--help"}, "");

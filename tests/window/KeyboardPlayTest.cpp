@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WindowGameFixture.h"
-#include "cli/ScreenControls.h"
+#include "common/ScreenControls.h"
 #include "engine/scene/Widgets.h"
 #include "state/GameState.h"
 #include "ui/ItemBarIcon.h"
@@ -134,7 +134,7 @@ TEST_F(KeyboardPlayTest, AnOpenPanelKeepsTheBoardAndTheBarOutOfReach) {
         EXPECT_EQ(m_window->ButtonAt(CentreOf(button->gameObject())), button);
     }
     for (const char* control :
-         {"music", "sound", "guide", "newgame", "return", "statistics", "weight"}) {
+         {"music", "sound", "guide", "newgame", "return", "statis", "weight"}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), cli::FindControl(control)),
                   visited.end())
             << control;

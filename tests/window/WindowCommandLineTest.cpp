@@ -45,6 +45,10 @@ TEST(WindowCommandLineTest, ReadsEveryOption) {
     ASSERT_TRUE(windowed.has_value());
     EXPECT_FALSE(windowed->fullscreen) << "the last of the two wins";
     EXPECT_TRUE(Parse({"--help"}, &error)->help);
+    const auto joined = Parse({"--seed=42", "--prefs=a=b.sqlite3", "--seed", "43"}, &error);
+    ASSERT_TRUE(joined.has_value()) << error;
+    EXPECT_EQ(joined->seed, 43u) << "the last value wins";
+    EXPECT_EQ(joined->prefs, "a=b.sqlite3") << "only the first = separates the value";
     EXPECT_TRUE(Parse({}, &error)->screenshot.empty());
 }
 
@@ -67,6 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"Unknown", {"--bogus"}, "unknown option --bogus"},
                       BadCase{"MissingValue", {"--screenshot"}, "--screenshot needs a value"},
                       BadCase{"EmptyValue", {"--resources", ""}, "--resources needs a value"},
+                      BadCase{"EmptyJoinedValue", {"--prefs="}, "--prefs needs a value"},
+                      BadCase{"UnknownWithValue", {"--bogus=3"}, "unknown option --bogus"},
+                      BadCase{
+                          "ValueOnAFlag", {"--fullscreen=1"}, "--fullscreen takes no value, not 1"},
+                      BadCase{"Stray", {"shot.png"}, "unexpected argument shot.png"},
+                      BadCase{"ValueMissingBeforeOption",
+                              {"--screenshot", "--fullscreen"},
+                              "--screenshot needs a value"},
                       BadCase{"NegativeSeed",
                               {"--seed", "-1"},
                               "--seed takes a whole number from 0 to 4294967295, not -1"},

@@ -6,7 +6,7 @@
 
 #include "WindowGameFixture.h"
 #include "board/PieceData.h"
-#include "cli/ScreenControls.h"
+#include "common/ScreenControls.h"
 #include "engine/scene/Widgets.h"
 #include "engine/view/HitTest.h"
 #include "state/GameState.h"

@@ -1,3 +1,4 @@
+// The screen controls by the names the driver and the keyboard play give them.
 #include "ScreenControls.h"
 
 #include <utility>
@@ -63,7 +64,7 @@ engine::Button* MenuControl(const MenuPanel* menu, const std::string& name) {
     const std::pair<const char*, engine::Button*> controls[] = {
         {"music", menu->m_musicButton},   {"sound", menu->m_soundButton},
         {"guide", menu->m_guideButton},   {"newgame", menu->m_newGameButton},
-        {"return", menu->m_returnButton}, {"statistics", menu->m_statisticsButton},
+        {"return", menu->m_returnButton}, {"statis", menu->m_statisticsButton},
         {"weight", menu->m_oddsButton},
     };
     for (const auto& [controlName, button] : controls) {
@@ -165,10 +166,8 @@ std::vector<std::string> ShownPanels() {
         return panels;
     }
     const std::pair<const char*, const engine::Component*> all[] = {
-        {"menu", ui->m_menuPanel},
-        {"guide", ui->m_guidePanel},
-        {"statistics", ui->m_statisticsPanel},
-        {"statis2", ui->m_endOfGamePanel},
+        {"menu", ui->m_menuPanel},         {"guide", ui->m_guidePanel},
+        {"statis", ui->m_statisticsPanel}, {"statis2", ui->m_endOfGamePanel},
         {"weight", ui->m_oddsPanel},
     };
     for (const auto& [name, panel] : all) {

@@ -12,7 +12,7 @@ namespace hexmerge::cli {
 
 // The screen controls a player can press, by their names in the driver's contract: new, save,
 // lib0 to lib3, menu, yes, no, ok, restart, close, music, sound, guide, newgame, return,
-// statistics, weight, guide-next, guide-back, guide-close. Null when the name is unknown; whether
+// statis, weight, guide-next, guide-back, guide-close. Null when the name is unknown; whether
 // the control is shown is the button's own answer to a tap.
 engine::Button* FindControl(const std::string& name);
 
@@ -25,7 +25,7 @@ struct OpenMessage {
 std::optional<OpenMessage> CurrentMessage();
 // The tip line's text while it is shown.
 std::optional<std::string> CurrentTip();
-// The names of the shown panels among menu, guide, statistics, statis2, weight.
+// The names of the shown panels among menu, guide, statis, statis2, weight.
 std::vector<std::string> ShownPanels();
 
 }  // namespace hexmerge::cli
