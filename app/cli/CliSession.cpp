@@ -49,6 +49,15 @@ std::size_t CellCount() {
     return main != nullptr && main->m_rules != nullptr ? main->m_rules->m_cells.size() : 0;
 }
 
+// The button of board cell `tag`, or null when there is no such cell.
+engine::Button* CellButton(int tag) {
+    if (tag < 1 || static_cast<std::size_t>(tag) > CellCount()) {
+        return nullptr;
+    }
+    const auto& cells = Startup::Instance->m_rules->m_cells;
+    return cells[static_cast<std::size_t>(tag - 1)]->gameObject().GetComponent<engine::Button>();
+}
+
 std::unique_ptr<engine::PreferencesStore> OpenStore(const std::string& prefs, std::string* error) {
     if (prefs == ":memory:") {
         return engine::MakeMemoryPreferences();
@@ -154,13 +163,23 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
         if (!ParseLong(text, &tag) || tag < 1 || tag > static_cast<long>(CellCount())) {
             throw LineError{"unknown cell " + text + " (cells are 1 to 37)"};
         }
-        if (!TapCell(static_cast<int>(tag))) {
-            throw LineError{"cell " + text + " is not shown"};
+        switch (PressButton(CellButton(static_cast<int>(tag)))) {
+            case PressResult::Pressed:
+                break;
+            case PressResult::Hidden:
+                throw LineError{"cell " + text + " is not shown"};
+            case PressResult::Unanswered:
+                throw LineError{"cell " + text + " is shown but nothing answers a tap on it"};
         }
     } else if (command == "press") {
         const std::string& name = argument();
-        if (!Press(name)) {
-            throw LineError{"no control named " + name + " is shown"};
+        switch (PressControl(name)) {
+            case PressResult::Pressed:
+                break;
+            case PressResult::Hidden:
+                throw LineError{"no control named " + name + " is shown"};
+            case PressResult::Unanswered:
+                throw LineError{"control " + name + " is shown but nothing answers a press on it"};
         }
     } else if (command == "frames") {
         long count = 0;
@@ -220,18 +239,11 @@ bool CliSession::IsSettled() const {
 }
 
 bool CliSession::TapCell(int tag) {
-    if (tag < 1 || static_cast<std::size_t>(tag) > CellCount()) {
-        return false;
-    }
-    const auto& cells = Startup::Instance->m_rules->m_cells;
-    auto* button =
-        cells[static_cast<std::size_t>(tag - 1)]->gameObject().GetComponent<engine::Button>();
-    return button != nullptr && button->Tap();
+    return PressButton(CellButton(tag)) == PressResult::Pressed;
 }
 
 bool CliSession::Press(const std::string& name) {
-    engine::Button* button = FindControl(name);
-    return button != nullptr && button->Tap();
+    return PressControl(name) == PressResult::Pressed;
 }
 
 bool CliSession::TrySettle() {

@@ -132,6 +132,20 @@ engine::Button* FindControl(const std::string& name) {
     return MenuControl(ui->m_menuPanel, name);
 }
 
+PressResult PressButton(engine::Button* button) {
+    if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable) {
+        return PressResult::Hidden;
+    }
+    if (button->onClick.Empty()) {
+        return PressResult::Unanswered;
+    }
+    return button->Tap() ? PressResult::Pressed : PressResult::Hidden;
+}
+
+PressResult PressControl(const std::string& name) {
+    return PressButton(FindControl(name));
+}
+
 std::optional<OpenMessage> CurrentMessage() {
     const MainScreen* ui = MainScreen::Instance;
     if (ui == nullptr || !Shown(ui->m_messageBox)) {

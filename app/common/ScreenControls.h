@@ -16,6 +16,15 @@ namespace hexmerge::cli {
 // the control is shown is the button's own answer to a tap.
 engine::Button* FindControl(const std::string& name);
 
+// What a player's tap on a control came to.
+enum class PressResult {
+    Pressed,     // a handler took it
+    Hidden,      // the control is unknown, not shown or not accepting taps
+    Unanswered,  // the control is shown but nothing handles its tap (not wired)
+};
+PressResult PressButton(engine::Button* button);
+PressResult PressControl(const std::string& name);
+
 // The open message: its content and the labels of its shown buttons (yes, no, ok order).
 struct OpenMessage {
     std::string content;

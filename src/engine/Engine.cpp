@@ -26,6 +26,14 @@ void Engine::RunFrame(float dt) {
     }
 }
 
+void Engine::FinishStarts() {
+    // Each pass starts at least one component, and a Start activates finitely many objects, so
+    // this ends; the bound only guards against a Start that keeps creating components.
+    constexpr int kPassLimit = 1000;
+    for (int pass = 0; pass < kPassLimit && Scene::RunStartPhase() > 0; ++pass) {
+    }
+}
+
 void Engine::SetFrontEnd(FrontEnd* frontEnd) {
     s_frontEnd = frontEnd;
 }

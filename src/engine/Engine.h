@@ -24,6 +24,10 @@ public:
 class Engine {
 public:
     static void RunFrame(float dt);
+    // Runs the start phase again and again until no active component waits for its Start: the
+    // objects a Start activated (behind earlier ones in attachment order) start now, not in the
+    // next frame. Between frames: the clock, the updates and the routines do not move.
+    static void FinishStarts();
     static void SetFrontEnd(FrontEnd* frontEnd);
     // Destroys the scene and every routine and forgets every cache and subscriber of the engine
     // layer, so a test case starts from nothing.

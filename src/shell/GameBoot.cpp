@@ -63,6 +63,7 @@ Startup* GameBoot::Boot(BootOptions options) {
         s_clock->Advance(options.dt);
     }
     engine::Engine::RunFrame(options.dt);
+    engine::Engine::FinishStarts();
     return main;
 }
 

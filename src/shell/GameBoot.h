@@ -26,7 +26,8 @@ struct BootOptions {
 };
 
 // The composition root shared by the executables, the tests and the benchmarks: installs the
-// engine services, builds the scene and runs its first frame.
+// engine services, builds the scene, runs its first frame and then the Start of everything that
+// frame activated, so the first input after Boot meets a wired screen.
 class GameBoot {
 public:
     // Returns the start-up component; check Startup::StartupError for a configuration fault.

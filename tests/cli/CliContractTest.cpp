@@ -156,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--help=yes"}, "--help takes no value, not yes"},
                       BadOption{{"stray"}, "unexpected argument stray"}));
 
+TEST(CliContractTest, TheFirstCommandMeetsAWiredScreen) {
+    const auto run = RunCli(TestArgs(), "press lib0\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = run.Json().at(0);
+    EXPECT_EQ(state["loading"], true) << "the loading screen still shows: no frame ran";
+    EXPECT_EQ(state["libPiece"], state["lib"][0][0]) << "the bar's first item is chosen";
+}
+
 TEST(CliContractTest, AValueMayFollowItsOptionAfterAnEqualsSign) {
     const std::string script = "tap 1\nsettle\ndump\n";
     const auto apart = RunCli({"--resources", HEXMERGE_TEST_RESOURCES, "--prefs",

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -85,6 +86,43 @@ TEST_F(SceneTest, LifeCycleRunsInFrameOrder) {
     object->SetActive(true);
     engine::Engine::RunFrame(0.1f);
     EXPECT_EQ(TakeCalls(), (Calls{"a:OnEnable", "a:Update"}));
+}
+
+// Shows an object when it starts, as the start-up component shows the game.
+class Activator : public engine::ComponentOf<Activator> {
+public:
+    explicit Activator(GameObject* target) : m_target(target) {}
+    GameObject* m_target;
+
+protected:
+    void Start() override {
+        g_calls.push_back("activator:Start");
+        m_target->SetActive(true);
+    }
+};
+
+TEST_F(SceneTest, FinishStartsStartsWhatAStartShowedWithoutMovingTheFrame) {
+    // Attached before the activator, so the frame's one start pass has gone past it.
+    GameObject* shown = GameObject::Create("shown");
+    shown->AddComponent<Recorder>("early");
+    shown->SetActive(false);
+    GameObject::Create("boot")->AddComponent<Activator>(shown);
+    TakeCalls();
+
+    engine::Engine::RunFrame(0.1f);
+    EXPECT_EQ(TakeCalls(), (Calls{"activator:Start", "early:OnEnable"}));
+    const double time = engine::Time::time();
+    const auto frame = engine::Time::frameCount();
+
+    engine::Engine::FinishStarts();
+    EXPECT_EQ(TakeCalls(), (Calls{"early:Start"})) << "a start, and no update";
+    EXPECT_EQ(engine::Time::time(), time);
+    EXPECT_EQ(engine::Time::frameCount(), frame);
+
+    engine::Engine::FinishStarts();
+    EXPECT_TRUE(TakeCalls().empty()) << "nothing is started twice";
+    engine::Engine::RunFrame(0.1f);
+    EXPECT_EQ(TakeCalls(), (Calls{"early:Update"}));
 }
 
 TEST_F(SceneTest, ComponentUnderInactiveParentWakesOnFirstActivation) {

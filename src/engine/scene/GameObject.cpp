@@ -264,8 +264,9 @@ void Scene::MarkIdleUpdate(Component* component) {
 // Starts, in attachment order, every component that is active and enabled and has not started,
 // as one pass over all components would: one that becomes ready during the phase starts in it
 // when it comes later in that order than the one starting now, else in the next frame.
-void Scene::RunStartPhase() {
+std::size_t Scene::RunStartPhase() {
     auto& ready = State().readyToStart;
+    std::size_t started = 0;
     std::vector<Component*> passed;
     std::size_t cursor = 0;
     while (!ready.empty()) {
@@ -282,11 +283,13 @@ void Scene::RunStartPhase() {
             c->m_started = true;
             MarkStarted(c);
             c->Start();
+            ++started;
         }
     }
     for (Component* c : passed) {
         MarkReadyToStart(c);
     }
+    return started;
 }
 
 void Scene::RunUpdatePhase() {

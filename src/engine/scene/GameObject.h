@@ -142,8 +142,9 @@ private:
 class Scene {
 public:
     static const std::vector<GameObject*>& Roots();
-    // The start and update phases of one frame.
-    static void RunStartPhase();
+    // The start and update phases of one frame. The start phase answers how many components it
+    // started.
+    static std::size_t RunStartPhase();
     static void RunUpdatePhase();
     static std::size_t ObjectCount();
     // Destroys every object; used between test cases and at shutdown.
