@@ -1,5 +1,6 @@
 #include "CliSession.h"
 
+#include "SceneDump.h"
 #include "common/ScreenControls.h"
 
 #include <charconv>
@@ -147,13 +148,13 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
     const std::string& command = words[0];
     auto argument = [&words, &command]() -> const std::string& {
         if (words.size() != 2) {
-            throw LineError{command + " takes one argument"};
+            throw LineError{Excerpt(command) + " takes one argument"};
         }
         return words[1];
     };
     auto noArgument = [&words, &command] {
         if (words.size() != 1) {
-            throw LineError{command + " takes no argument"};
+            throw LineError{Excerpt(command) + " takes no argument"};
         }
     };
 
@@ -161,7 +162,7 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
         long tag = 0;
         const std::string& text = argument();
         if (!ParseLong(text, &tag) || tag < 1 || tag > static_cast<long>(CellCount())) {
-            throw LineError{"unknown cell " + text + " (cells are 1 to 37)"};
+            throw LineError{"unknown cell " + Excerpt(text) + " (cells are 1 to 37)"};
         }
         switch (PressButton(CellButton(static_cast<int>(tag)))) {
             case PressResult::Pressed:
@@ -177,7 +178,7 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
             case PressResult::Pressed:
                 break;
             case PressResult::Hidden:
-                throw LineError{"no control named " + name + " is shown"};
+                throw LineError{"no control named " + Excerpt(name) + " is shown"};
             case PressResult::Unanswered:
                 throw LineError{"control " + name + " is shown but nothing answers a press on it"};
         }
@@ -186,7 +187,7 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
         const std::string& text = argument();
         if (!ParseLong(text, &count) || count < 0 || count > kFramesLimit) {
             throw LineError{"frames takes a count from 0 to " + std::to_string(kFramesLimit) +
-                            ", not " + text};
+                            ", not " + Excerpt(text)};
         }
         RunFrames(count);
     } else if (command == "settle") {
@@ -197,7 +198,7 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
         char* end = nullptr;
         const double seconds = std::strtod(text.c_str(), &end);
         if (end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds < 0) {
-            throw LineError{"wait takes seconds (0 or more), not " + text};
+            throw LineError{"wait takes seconds (0 or more), not " + Excerpt(text)};
         }
         if (engine::ManualClock* clock = GameBoot::Clock()) {
             clock->Advance(seconds);
@@ -207,18 +208,24 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
         RunFrames(1);
     } else if (command == "dump") {
         noArgument();
-        out << DumpState(m_log).dump() << '\n';
+        out << OneLine(DumpState(m_log)) << '\n';
     } else if (command == "show") {
         noArgument();
         out << ShowBoard();
     } else if (command == "prefs") {
         noArgument();
-        out << DumpPrefs().dump() << '\n';
+        out << OneLine(DumpPrefs()) << '\n';
+    } else if (command == "scene") {
+        noArgument();
+        out << OneLine(DumpScene()) << '\n';
+    } else if (command == "sounds") {
+        noArgument();
+        out << OneLine(DumpSounds(&m_soundsSeen)) << '\n';
     } else if (command == "quit") {
         noArgument();
         return false;
     } else {
-        throw LineError{"unknown command " + command};
+        throw LineError{"unknown command " + Excerpt(command)};
     }
     return true;
 }

@@ -48,6 +48,7 @@ private:
     CliOptions m_options;
     std::vector<LogLine> m_log;
     std::uint64_t m_logToken = 0;
+    std::uint64_t m_soundsSeen = 0;  // the audio record's events that `sounds` has reported
 };
 
 }  // namespace hexmerge::cli

@@ -151,12 +151,6 @@ nlohmann::ordered_json DumpState(std::vector<LogLine>& log) {
         state["stats"] = DumpStats();
         DumpScreen(state);
     }
-    if (entered) {
-        state["buyFiveEmptyChecker"] = GameState::Instance().m_rescueUsed;
-        state["buySkillList"] = GameState::Instance().m_refilledItems;
-        state["stats"] = DumpStats();
-        DumpScreen(state);
-    }
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     for (const LogLine& line : log) {
         lines.push_back({line.error ? "error" : "info", line.text});
@@ -198,6 +192,22 @@ std::string ShowBoard() {
         out << '\n';
     }
     return out.str();
+}
+
+std::string OneLine(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string Excerpt(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    std::size_t cut = limit;
+    // Back off over UTF-8 continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 nlohmann::ordered_json DumpPrefs() {

@@ -60,7 +60,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* hexmerge_dump() {
     static std::string dumped;
-    dumped = hexmerge::cli::DumpState(s_log).dump();
+    dumped = hexmerge::cli::OneLine(hexmerge::cli::DumpState(s_log));
     return dumped.c_str();
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "support/CliRunner.h"
 
@@ -82,6 +83,81 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"frames -1", "line 4: frames takes a count"},
                       BadLine{"wait soon", "line 4: wait takes seconds"},
                       BadLine{"dump now", "line 4: dump takes no argument"}));
+
+TEST(CliContractTest, ALongBadLineIsCutInItsErrorMessage) {
+    // A multi-byte character straddles the cut, which must not split it.
+    const std::string word = std::string(79, 'x') + "\xC3\xA9" + std::string(20000, 'y');
+    const auto run = RunCli(TestArgs(), "dump\n" + word + "\n");
+    EXPECT_EQ(run.exitCode, 2);
+    const std::string expected = "line 2: unknown command " + std::string(79, 'x') + "... (" +
+                                 std::to_string(word.size()) + " bytes)\n";
+    ASSERT_GE(run.err.size(), expected.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - expected.size()), expected);
+}
+
+// Stored values and log lines that are not UTF-8 (a damaged record is logged with its raw
+// bytes) come out as valid JSON, each bad byte as U+FFFD.
+TEST(CliContractTest, BytesThatAreNotUtf8StillGiveValidJson) {
+    const auto run = RunCli(TestArgs({"--pref-int", "Version=1", "--pref-int", "HasData=1",
+                                      "--pref", "Checkerboard=\xFF\xFE", "--pref", "Name=ok\xC3"}),
+                            "dump\nprefs\nscene\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto objects = run.Json();
+    ASSERT_EQ(objects.size(), 3u);
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_NE(objects[0]["log"].dump().find(replacement), std::string::npos) << objects[0]["log"];
+    EXPECT_EQ(objects[1]["Name"], "ok" + replacement);
+}
+
+TEST(CliContractTest, SceneShowsTheTreeAsTheScreenDrawsIt) {
+    const auto run = RunCli(TestArgs(), "scene\nframes 120\nscene\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto objects = run.Json();
+    ASSERT_EQ(objects.size(), 2u);
+    // Finds the first object of that name, depth first.
+    std::function<const nlohmann::json*(const nlohmann::json&, const std::string&)> find =
+        [&find](const nlohmann::json& nodes, const std::string& name) -> const nlohmann::json* {
+        for (const auto& node : nodes) {
+            if (node["name"] == name) {
+                return &node;
+            }
+            if (const auto* found = find(node["children"], name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    const auto* loading = find(objects[0]["scene"], "Loading");
+    ASSERT_NE(loading, nullptr) << objects[0].dump().substr(0, 400);
+    EXPECT_EQ((*loading)["active"], true);
+    EXPECT_EQ((*loading)["alpha"], 1.0);
+    const auto* later = find(objects[1]["scene"], "Loading");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ((*later)["active"], false) << "the fade has ended";
+
+    int siblings = 0;
+    for (const auto& root : objects[0]["scene"]) {
+        EXPECT_EQ(root["sibling"], siblings++);
+        EXPECT_TRUE(root.contains("position") && root.contains("scale")) << root["name"];
+    }
+    EXPECT_NE(run.out.find("\"sprite\":\"Texture_Game/"), std::string::npos);
+    EXPECT_NE(run.out.find("\"text\":"), std::string::npos);
+}
+
+TEST(CliContractTest, SoundsListsWhatStartedSinceTheLastCall) {
+    const auto run = RunCli(TestArgs(), "sounds\nsounds\ntap 1\nsettle\nsounds\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto objects = run.Json();
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0], nlohmann::json::parse(
+                              R"({"sounds":[{"clip":"Sound/BGM","kind":"music","loop":true}],)"
+                              R"("missed":0})"));
+    EXPECT_EQ(objects[1], nlohmann::json::parse(R"({"sounds":[],"missed":0})"));
+    ASSERT_FALSE(objects[2]["sounds"].empty());
+    EXPECT_EQ(
+        objects[2]["sounds"][0],
+        nlohmann::json::parse(R"({"clip":"Sound/Eff_fangxia","kind":"effect","loop":false})"));
+}
 
 TEST(CliContractTest, WaitMovesTheWallClockThatTheStepClockReads) {
     // The test tables credit a step every 300 s; the clock's stamp moves by whole periods.

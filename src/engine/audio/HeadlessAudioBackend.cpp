@@ -8,24 +8,24 @@ namespace {
 
 class HeadlessAudioPlayer : public AudioPlayer {
 public:
-    HeadlessAudioPlayer(std::string name, std::shared_ptr<std::vector<AudioEvent>> events)
-        : AudioPlayer(std::move(name)), m_events(std::move(events)) {}
+    HeadlessAudioPlayer(std::string name, std::shared_ptr<AudioRecord> record)
+        : AudioPlayer(std::move(name)), m_record(std::move(record)) {}
 
 protected:
     void StartPlayback(const AudioClip* clip, bool loop) override {
-        m_events->push_back(
+        m_record->Add(
             {name(), AudioEvent::Kind::Play, clip != nullptr ? clip->path : std::string(), loop});
         // An absent clip is silence: nothing sounds, so nothing is playing.
         m_running = clip != nullptr;
     }
     void StopPlayback() override {
-        m_events->push_back({name(), AudioEvent::Kind::Stop, std::string(), false});
+        m_record->Add({name(), AudioEvent::Kind::Stop, std::string(), false});
         m_running = false;
     }
     bool PlaybackRunning() const override { return m_running; }
 
 private:
-    std::shared_ptr<std::vector<AudioEvent>> m_events;
+    std::shared_ptr<AudioRecord> m_record;
     bool m_running = false;
 };
 
@@ -38,16 +38,23 @@ std::string AudioEvent::Describe() const {
     return "play " + (clip.empty() ? std::string("<none>") : clip) + (loop ? " loop" : " once");
 }
 
-HeadlessAudioBackend::HeadlessAudioBackend()
-    : m_events(std::make_shared<std::vector<AudioEvent>>()) {}
+void AudioRecord::Add(AudioEvent event) {
+    if (m_kept.size() == kKept) {
+        m_kept.pop_front();
+    }
+    m_kept.push_back(std::move(event));
+    ++m_total;
+}
+
+HeadlessAudioBackend::HeadlessAudioBackend() : m_record(std::make_shared<AudioRecord>()) {}
 
 std::unique_ptr<AudioPlayer> HeadlessAudioBackend::CreatePlayer(std::string name) {
-    return std::make_unique<HeadlessAudioPlayer>(std::move(name), m_events);
+    return std::make_unique<HeadlessAudioPlayer>(std::move(name), m_record);
 }
 
 std::vector<std::string> HeadlessAudioBackend::EventsOf(const std::string& player) const {
     std::vector<std::string> described;
-    for (const AudioEvent& event : *m_events) {
+    for (const AudioEvent& event : m_record->Kept()) {
         if (event.player == player) {
             described.push_back(event.Describe());
         }
