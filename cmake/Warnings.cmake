@@ -8,7 +8,11 @@ function(hexmerge_apply_warnings target)
     endif()
 endfunction()
 
-if(HEXMERGE_SANITIZE)
+if(HEXMERGE_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(HEXMERGE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

@@ -165,6 +165,10 @@ const std::string* Resources::LoadText(std::string_view path) {
     });
 }
 
+void Resources::SetText(std::string_view path, std::string text) {
+    m_texts[std::string(path)] = std::make_unique<std::string>(std::move(text));
+}
+
 const Sprite* Resources::LoadSprite(std::string_view path) {
     return CachedOrLoaded(m_sprites, path, [this](const std::string& key) {
         std::unique_ptr<Sprite> sprite;

@@ -61,6 +61,9 @@ public:
     const std::filesystem::path& Root() const { return m_root; }
 
     const std::string* LoadText(std::string_view path);
+    // Makes `text` the text resource at `path`, as if read from the root, until the cache is
+    // cleared: a fuzzer or a test hands a table over without writing a file.
+    void SetText(std::string_view path, std::string text);
     const Sprite* LoadSprite(std::string_view path);
     const AudioClip* LoadAudio(std::string_view path);
     std::shared_ptr<Material> LoadMaterial(std::string_view path);
