@@ -19,9 +19,9 @@ namespace {
 
 // Every press name of the driver's contract.
 constexpr const char* kPressNames[] = {
-    "new",    "save",       "lib0",    "lib1",       "lib2",       "lib3",       "menu",  "yes",
-    "no",     "ok",         "restart", "close",      "music",      "sound",      "guide", "newgame",
-    "return", "statistics", "weight",  "guide-next", "guide-back", "guide-close"};
+    "new",    "save",   "lib0",    "lib1",       "lib2",       "lib3",       "menu",  "yes",
+    "no",     "ok",     "restart", "close",      "music",      "sound",      "guide", "newgame",
+    "return", "statis", "weight",  "guide-next", "guide-back", "guide-close"};
 
 std::vector<std::string> ShownControls() {
     std::vector<std::string> shown;

@@ -67,8 +67,10 @@ engine::Button* MenuControl(const MenuPanel* menu, const std::string& name) {
         {"return", menu->m_returnButton}, {"statis", menu->m_statisticsButton},
         {"weight", menu->m_oddsButton},
     };
+    // "statistics" is the same control by its plain name; "statis" is the driver's contract.
+    const std::string& wanted = name == "statistics" ? std::string("statis") : name;
     for (const auto& [controlName, button] : controls) {
-        if (name == controlName) {
+        if (wanted == controlName) {
             return button;
         }
     }

@@ -12,8 +12,8 @@ namespace hexmerge::cli {
 
 // The screen controls a player can press, by their names in the driver's contract: new, save,
 // lib0 to lib3, menu, yes, no, ok, restart, close, music, sound, guide, newgame, return,
-// statis, weight, guide-next, guide-back, guide-close. Null when the name is unknown; whether
-// the control is shown is the button's own answer to a tap.
+// statis (also as statistics), weight, guide-next, guide-back, guide-close. Null when the name is
+// unknown; whether the control is shown is the button's own answer to a tap.
 engine::Button* FindControl(const std::string& name);
 
 // What a player's tap on a control came to.

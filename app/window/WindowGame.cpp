@@ -7,7 +7,7 @@
 
 #include "KeyboardPlay.h"
 #include "board/BoardCell.h"
-#include "cli/ScreenControls.h"
+#include "common/ScreenControls.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/prefs/Preferences.h"

@@ -61,10 +61,9 @@ class PolicyTest : public testing::TestWithParam<const char*> {};
 // never has to turn one down.
 TEST_P(PolicyTest, MovesOnlyThroughShownControls) {
     const std::set<std::string> driverControls{
-        "new",    "save",       "lib0",       "lib1",       "lib2",    "lib3",
-        "menu",   "yes",        "no",         "ok",         "restart", "close",
-        "music",  "sound",      "guide",      "newgame",    "return",  "statistics",
-        "weight", "guide-next", "guide-back", "guide-close"};
+        "new",    "save",   "lib0",    "lib1",       "lib2",       "lib3",       "menu",  "yes",
+        "no",     "ok",     "restart", "close",      "music",      "sound",      "guide", "newgame",
+        "return", "statis", "weight",  "guide-next", "guide-back", "guide-close"};
     sim::GameSetup setup;
     setup.resources = kGameResources;
     setup.policy = GetParam();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "WindowGameFixture.h"
-#include "cli/ScreenControls.h"
+#include "common/ScreenControls.h"
 #include "engine/scene/Widgets.h"
 #include "state/GameState.h"
 #include "tables/Texts.h"
