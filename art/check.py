@@ -3,7 +3,9 @@
 
 Every piece of the piece table must have its icon and its kind's background, every widget
 sprite the code names must exist, the board cell must be see-through in its corners (taps
-there test the alpha) and solid in its middle, and the sounds must be WAV files SDL can play.
+there test the alpha) and solid in its middle, neighbouring levels of the plain pieces must
+differ in lightness once turned grey (for players who cannot tell the colours apart), and the
+sounds must be WAV files SDL can play.
 Exits non-zero with a list of problems. Standard library only.
 """
 
@@ -22,6 +24,9 @@ SOURCES = os.path.join(ROOT, "src")
 SPRITE_LITERAL = re.compile(r'"(Texture_Game/UI/[A-Za-z_0-9]+)"')
 SOUNDS = ["BGM", "Btn_default", "Eff_fangxia", "Eff_hecheng"]
 GUIDE_PAGES = 4
+# How far apart in grey (of 255) two neighbouring levels of the plain pieces must be.
+LIGHTNESS_GAP = 24
+PLAIN_KIND = "1"
 
 
 def table_sprites():
@@ -105,6 +110,45 @@ def check_cell(problems):
             problems.append(f"Cell.png: inside point ({x}, {y}) is not opaque")
 
 
+def grey_lightness(path):
+    """The mean grey (Rec. 601 luma, 0 to 255) of the pixels that are at least half opaque."""
+    width, _, bpp, rows = read_png(path)
+    total, count = 0.0, 0
+    for row in rows:
+        for x in range(width):
+            if bpp == 4 and row[bpp * x + 3] < 128:
+                continue
+            red, green, blue = row[bpp * x:bpp * x + 3]
+            total += 0.299 * red + 0.587 * green + 0.114 * blue
+            count += 1
+    return total / count if count else 0.0
+
+
+def lightness_problems(levels, gap=LIGHTNESS_GAP):
+    """`levels`: (name, grey) from the lowest level up; every neighbouring pair closer than
+    `gap` is a problem."""
+    problems = []
+    for (low, low_grey), (high, high_grey) in zip(levels, levels[1:]):
+        if abs(high_grey - low_grey) < gap:
+            problems.append(f"{low} ({low_grey:.0f}) and {high} ({high_grey:.0f}) are less than "
+                            f"{gap} apart in grey")
+    return problems
+
+
+def plain_piece_icons():
+    """The icon paths of the plain pieces, lowest level first (the table lists them so)."""
+    config = ElementTree.parse(os.path.join(RESOURCES, "Configer", "Config.xml")).getroot()
+    folder = next(row.get("icoFolder") for row in config.iter("pieceType")
+                  if row.get("value") == PLAIN_KIND)
+    return [os.path.join(RESOURCES, "Texture_Game", "Icon", folder, piece.get("ico") + ".png")
+            for piece in config.iter("piece") if piece.get("type") == PLAIN_KIND]
+
+
+def check_level_lightness(problems):
+    levels = [(os.path.basename(path), grey_lightness(path)) for path in plain_piece_icons()]
+    problems.extend(lightness_problems(levels))
+
+
 def check_sounds(problems):
     for name in SOUNDS:
         path = os.path.join(RESOURCES, "Sound", name + ".wav")
@@ -133,6 +177,7 @@ def main():
         if not os.path.isfile(os.path.join(RESOURCES, icon)):
             problems.append(f"missing {icon}")
     check_cell(problems)
+    check_level_lightness(problems)
     check_sounds(problems)
     for problem in problems:
         print(problem)

@@ -3,6 +3,8 @@
 # every SVG under art/svg/ into the PNG of the same path under resources/.
 #   art/render.sh            regenerate the SVGs and render them
 #   art/render.sh --no-generate   render the SVGs as they are (after editing one by hand)
+#   art/render.sh [--no-generate] SPRITE...   render only these sprites, named by resource path
+#                                             (Texture_Game/Icon/Basics/gem), the rest left as is
 # Needs python3 and rsvg-convert (Debian package librsvg2-bin).
 set -eu
 
@@ -14,12 +16,24 @@ if ! command -v rsvg-convert >/dev/null 2>&1; then
     exit 1
 fi
 
-if [ "${1:-}" != "--no-generate" ]; then
+if [ "${1:-}" = "--no-generate" ]; then
+    shift
+else
     python3 -B "$art_dir/generate.py"
 fi
 
-count=0
 cd "$art_dir/svg"
+if [ "$#" -gt 0 ]; then
+    for sprite in "$@"; do
+        mkdir -p "$(dirname "$resources/$sprite.png")"
+        rsvg-convert --format=png --output="$resources/$sprite.png" "$sprite.svg"
+        python3 -B "$art_dir/repack.py" "$resources/$sprite.png" >/dev/null
+    done
+    echo "rendered $# sprites into $resources"
+    exit 0
+fi
+
+count=0
 for svg in $(find Texture_Game -name '*.svg' | sort); do
     png="$resources/${svg%.svg}.png"
     mkdir -p "$(dirname "$png")"

@@ -50,41 +50,41 @@ def sparkle(x, y, r, colour="#ffffff", opacity=0.95):
 
 def glint():
     body = star(4, 36, 11, C, C)
-    out = faceted(body, (C, C), "#ffe47a", table=0)
+    out = faceted(body, (C, C), "#fff3b8", table=0)
     out += [sparkle(97, 33, 10), sparkle(30, 96, 7, "#fff6c8")]
     return out
 
 
 def shard():
     body = regular(3, 46, C, C + 8)
-    out = faceted(body, (C, C + 8), "#44c463", table=0.42)
+    out = faceted(body, (C, C + 8), "#23803d", table=0.42)
     out.append(sparkle(54, 58, 6))
     return out
 
 
 def crystal():
     body = [(C, 12), (C + 34, C), (C, 116), (C - 34, C)]
-    out = faceted(body, (C, C), "#3cc3ec", table=0.45)
+    out = faceted(body, (C, C), "#9ee8ff", table=0.45)
     out.append(sparkle(54, 50, 7))
     return out
 
 
 def gem():
     body = regular(5, 50, C, C + 4)
-    out = faceted(body, (C, C + 4), "#f0506c", table=0.5)
+    out = faceted(body, (C, C + 4), "#b5243f", table=0.5)
     out.append(sparkle(52, 50, 7))
     return out
 
 
 def jewel():
     body = regular(8, 54, C, C, -90 + 22.5)
-    out = faceted(body, (C, C), "#a468f2", table=0.55)
+    out = faceted(body, (C, C), "#dcc4ff", table=0.55)
     out += [sparkle(50, 46, 8), sparkle(88, 84, 5, opacity=0.7)]
     return out
 
 
 def crown():
-    base = "#f6c23e"
+    base = "#b57d12"
     outline = [(14, 44), (38, 64), (64, 26), (90, 64), (114, 44), (104, 98), (24, 98)]
     band = [(24, 88), (104, 88), (101, 106), (27, 106)]
     out = [shadow_of(outline + [(27, 106), (101, 106)])]
@@ -108,7 +108,7 @@ def star_piece():
         rays.append(line(C + 46 * math.cos(a), C + 4 + 46 * math.sin(a),
                          C + 62 * math.cos(a), C + 4 + 62 * math.sin(a), "#fff0a8", 5, 0.9))
     body = star(5, 58, 25, C, C + 4)
-    out = rays + faceted(body, (C, C + 4), "#ffaa22", table=0)
+    out = rays + faceted(body, (C, C + 4), "#ffe07a", table=0)
     out.append(sparkle(50, 46, 8))
     return out
 
@@ -479,13 +479,32 @@ def trap_buff():
 B = BACKGROUND / 2
 
 
-def _rounded_square(half, radius):
-    s = B - half
-    return (f"M {s + radius} {s} H {BACKGROUND - s - radius} Q {BACKGROUND - s} {s} "
-            f"{BACKGROUND - s} {s + radius} V {BACKGROUND - s - radius} Q {BACKGROUND - s} "
-            f"{BACKGROUND - s} {BACKGROUND - s - radius} {BACKGROUND - s} H {s + radius} "
-            f"Q {s} {BACKGROUND - s} {s} {BACKGROUND - s - radius} V {s + radius} "
-            f"Q {s} {s} {s + radius} {s} Z")
+def _rounded_hex(r, radius):
+    """A flat-topped hexagon like the board cell, its corners rounded off by `radius`."""
+    corners = flat_hex(r, B, B)
+    parts = []
+    for i, (x, y) in enumerate(corners):
+        before, after = corners[i - 1], corners[(i + 1) % 6]
+        into = [(x + (px - x) * radius / r, y + (py - y) * radius / r) for px, py in (before, after)]
+        parts.append((into[0], (x, y), into[1]))
+    d = f"M {parts[0][0][0]:.2f} {parts[0][0][1]:.2f}"
+    for start, corner, end in parts:
+        d += (f" L {start[0]:.2f} {start[1]:.2f} Q {corner[0]:.2f} {corner[1]:.2f} "
+              f"{end[0]:.2f} {end[1]:.2f}")
+    return d + " Z"
+
+
+def _hollow_hex(r, depth):
+    """A flat-topped hexagon whose sides curve inwards by `depth`, like spread feathers."""
+    corners = flat_hex(r, B, B)
+    d = f"M {corners[0][0]:.2f} {corners[0][1]:.2f}"
+    for i in range(6):
+        a, b = corners[i], corners[(i + 1) % 6]
+        mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+        length = math.hypot(mx - B, my - B)
+        cx, cy = mx - (mx - B) * depth / length, my - (my - B) * depth / length
+        d += f" Q {cx:.2f} {cy:.2f} {b[0]:.2f} {b[1]:.2f}"
+    return d + " Z"
 
 
 def _poly_d(points):
@@ -495,9 +514,8 @@ def _poly_d(points):
 KINDS = {
     # name: (base colour, outline path data, pattern)
     "bg_basics": ("#2f3a86", _poly_d(flat_hex(68, B, B)), "facets"),
-    "bg_animal": ("#3f7d34", _rounded_square(60, 30), "dots"),
-    "bg_bird": ("#2f86b8", f"M {B - 64} {B} A 64 64 0 1 0 {B + 64} {B} "
-                           f"A 64 64 0 1 0 {B - 64} {B} Z", "waves"),
+    "bg_animal": ("#3f7d34", _rounded_hex(68, 18), "dots"),
+    "bg_bird": ("#2f86b8", _hollow_hex(69, 9), "waves"),
     "bg_tomb": ("#433a5c", _poly_d(pointy_hex(68, B, B)), "hatch"),
     "bg_stone": ("#6e5a43", _poly_d(regular(8, 67, B, B, -90 + 22.5)), "pebbles"),
     "bg_skill": ("#86346f", _poly_d(star(12, 68, 60, B, B)), "rings"),
