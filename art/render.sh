@@ -5,15 +5,21 @@
 #   art/render.sh --no-generate   render the SVGs as they are (after editing one by hand)
 #   art/render.sh [--no-generate] SPRITE...   render only these sprites, named by resource path
 #                                             (Texture_Game/Icon/Basics/gem), the rest left as is
-# Needs python3 and rsvg-convert (Debian package librsvg2-bin).
+# Needs python3 and rsvg-convert (Debian package librsvg2-bin, installed when missing).
 set -eu
 
 art_dir=$(cd "$(dirname "$0")" && pwd)
 resources="$(cd "$art_dir/.." && pwd)/resources"
 
 if ! command -v rsvg-convert >/dev/null 2>&1; then
-    echo "rsvg-convert not found: apt-get install librsvg2-bin" >&2
-    exit 1
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=sudo
+    fi
+    $sudo apt-get install -y librsvg2-bin || {
+        echo "rsvg-convert not found: apt-get install librsvg2-bin" >&2
+        exit 1
+    }
 fi
 
 if [ "${1:-}" = "--no-generate" ]; then
