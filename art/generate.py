@@ -47,6 +47,8 @@ def sprites():
         "Mask": (8, 8, widgets.mask),
         "Close": (128, 128, widgets.close),
         "Console": (128, 128, widgets.console),
+        "SelectRing": (128, 128, widgets.select_ring),
+        "Margins": (960, 540, widgets.margins),
     }
     for name, entry in ui.items():
         table["Texture_Game/UI/" + name] = entry

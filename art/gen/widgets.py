@@ -193,3 +193,28 @@ def loading(doc):
     doc.add(place(pieces.piece(doc, "Basics/star", size * 1.15), cx, cy))
     for i in range(3):
         doc.add(circle(cx - 60 + 60 * i, 1420, 14, "#ffffff", opacity=0.35 + 0.25 * i))
+
+
+def select_ring(doc):
+    """The mark of the chosen bar item: a bright ring that stays inside the item's slot, so the
+    keyboard's ring around the slot never covers it."""
+    c = doc.width / 2
+    doc.add(circle(c, c, c - 10, "none", OUTLINE, 16))
+    doc.add(circle(c, c, c - 10, "none", "#5fe6ff", 9))
+    doc.add(circle(c, c, c - 10, "none", "#e6fbff", 2.5, 0.9))
+
+
+def margins(doc):
+    """Behind the design in windows of another shape: the loading picture's calm lattice, with
+    no pieces, dimmer than the board so it never competes with it."""
+    w, h = doc.width, doc.height
+    sky = doc.linear([(0, "#1d2737", 1), (1, "#0f141d", 1)])
+    doc.add(rect(0, 0, w, h, sky))
+    lattice = []
+    pitch = 64
+    for col in range(-1, int(w / (pitch * 1.5)) + 2):
+        for row in range(-1, int(h / (pitch * math.sqrt(3))) + 2):
+            x = col * pitch * 1.5
+            y = (row + (0.5 if col % 2 else 0)) * pitch * math.sqrt(3)
+            lattice.append(polygon(flat_hex(58, x, y), "none", "#ffffff", 2))
+    doc.add(group(lattice, opacity=0.04))
