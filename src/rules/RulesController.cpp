@@ -21,6 +21,7 @@
 #include "save/SaveStore.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
+#include "ui/BoardEffects.h"
 #include "ui/MainScreen.h"
 #include "ui/ScorePopup.h"
 
@@ -39,6 +40,13 @@ bool IsCreature(const PieceData* piece) {
 // Emptying a cell keeps its buffs and coefficient: they belong to the cell, not to the piece.
 void EmptyCell(BoardCell* cell) {
     cell->SetPiece(nullptr, 0);
+}
+
+// A tap that changes nothing still answers: the piece on the cell shakes.
+void ShowRefusedTap(BoardCell* cell) {
+    if (MainScreen::Instance != nullptr && MainScreen::Instance->m_boardEffects != nullptr) {
+        MainScreen::Instance->m_boardEffects->Shake(*cell);
+    }
 }
 
 std::vector<engine::GameObject*> PieceViews(const std::vector<BoardCell*>& cells) {
@@ -177,11 +185,12 @@ void RulesController::ShowCastFailTip(const PieceData* item) const {
 }
 
 void RulesController::CastPickup(BoardCell* cell) {
-    Cast(cell, kPickupSkill, [this](bool success) {
+    Cast(cell, kPickupSkill, [this, cell](bool success) {
         if (success) {
             EndTurn();
         } else {
             SaveStore::Instance().CloseTurnUnchanged();
+            ShowRefusedTap(cell);
             OfferHelpOnFullBoard();
         }
     });
@@ -201,6 +210,7 @@ const PieceData* RulesController::CurrentPiece() const {
 // A piece lifted off the board goes back without spending a step.
 void RulesController::PlaceReadyPiece(BoardCell* cell) {
     if (cell->m_pieceData != nullptr) {
+        ShowRefusedTap(cell);
         return;
     }
     SetCellPiece(cell, GameState::Instance().ReadyPiece());

@@ -13,6 +13,7 @@
 #include "state/GameState.h"
 #include "tables/Constants.h"
 #include "tables/Texts.h"
+#include "ui/BoardEffects.h"
 #include "ui/EndOfGamePanel.h"
 #include "ui/MainScreen.h"
 #include "ui/MessageBox.h"
@@ -140,7 +141,12 @@ void RulesController::EmptyFiveCells() {
             }
         }
     }
+    BoardEffects* effects =
+        MainScreen::Instance != nullptr ? MainScreen::Instance->m_boardEffects : nullptr;
     for (int index : chosen) {
+        if (effects != nullptr) {
+            effects->Vanish(*m_cells[index]);
+        }
         m_cells[index]->SetPiece(nullptr, 0);
     }
     GameState::Instance().m_rescueUsed = true;

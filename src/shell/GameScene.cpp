@@ -14,6 +14,7 @@
 #include "rules/RulesController.h"
 #include "shell/Startup.h"
 #include "tables/Texts.h"
+#include "ui/BoardEffects.h"
 #include "ui/CellObject.h"
 #include "ui/DevTools.h"
 #include "ui/EndOfGamePanel.h"
@@ -76,6 +77,7 @@ constexpr float kCurrentPieceSize = 180;
 constexpr float kStoredPieceSize = 150;
 constexpr float kLibIconSpacing = 220;
 constexpr float kLibIconSize = 150;
+constexpr float kSelectRingShare = 0.94f;
 // The bar's items, in the order that fixes each one's reward amount: trap, watch, bomb, refresh.
 constexpr int kLibItems[] = {605, 606, 607, 608};
 constexpr engine::Color kScreenText{1, 1, 1, 1};
@@ -118,11 +120,18 @@ engine::GameObject* BuildItemBarIcon(engine::GameObject* bar, int index, int pie
     auto* frame = icon->AddComponent<engine::Image>();
     frame->sprite = engine::Resources::Instance().LoadSprite("Texture_Game/UI/LibSlot");
     icon->AddComponent<engine::Button>();
+    // Inside the slot, under the picture: the keyboard's ring around the slot leaves it in view.
+    auto* ring = engine::GameObject::Create("SelectRing", icon);
+    ring->SetSize({kLibIconSize * kSelectRingShare, kLibIconSize * kSelectRingShare});
+    auto* ringImage = ring->AddComponent<engine::Image>();
+    ringImage->sprite = engine::Resources::Instance().LoadSprite("Texture_Game/UI/SelectRing");
+    ringImage->raycastTarget = false;
+    ring->SetActive(false);
     auto* picture = engine::GameObject::Create("Ico", icon);
     picture->SetSize({kLibIconSize * 0.7f, kLibIconSize * 0.7f});
     auto* image = picture->AddComponent<engine::Image>();
     engine::Text* count = AddLabel(icon, "Num", {50, -50, 0}, 32);
-    icon->AddComponent<ItemBarIcon>(image, count, pieceId);
+    icon->AddComponent<ItemBarIcon>(image, count, pieceId)->m_selectionRing = ring;
     return icon;
 }
 
@@ -217,6 +226,7 @@ engine::GameObject* BuildMainScreen() {
     }
     widgets.menuButton = BuildMenuButton(object);
     widgets.tips = BuildTipLine(object);
+    widgets.boardEffects = BuildBoardEffects(object);
     widgets.scorePopup = BuildScorePopup(object);
     widgets.rewardGate = BuildRewardGate(object);
     BuildPanels(object, widgets);

@@ -6,11 +6,32 @@
 #include "rules/ScoreFormulas.h"
 #include "skills/SkillManager.h"
 #include "state/GameState.h"
+#include "ui/BoardEffects.h"
+#include "ui/MainScreen.h"
+#include "ui/ScorePopup.h"
 
 namespace hexmerge {
 namespace {
 constexpr int kPickupSkillId = 1;
+
+// What the player sees of the blast; the board has already changed when it shows.
+void ShowBlast(const BoardCell* centre, const std::vector<BoardCell*>& areaList, int score) {
+    MainScreen* screen = MainScreen::Instance;
+    if (screen == nullptr) {
+        return;
+    }
+    const engine::Vec3 at = centre->gameObject().worldPosition();
+    if (BoardEffects* effects = screen->m_boardEffects) {
+        effects->Blast(at);
+        for (const BoardCell* cell : areaList) {
+            effects->Vanish(*cell);
+        }
+    }
+    if (screen->m_scorePopup != nullptr && score > 0) {
+        screen->m_scorePopup->Play(score, at);
+    }
 }
+}  // namespace
 
 void BombSkill::Cast(BoardCell* centre, CompleteCallback callback) {
     const std::vector<BoardCell*> areaList = GetArea(centre);
@@ -25,6 +46,7 @@ void BombSkill::Cast(BoardCell* centre, CompleteCallback callback) {
     }
     // Scored after the pickups, which left their cells empty.
     const int score = ScoreFormulas::BombScore(areaList);
+    ShowBlast(centre, areaList, score);
     for (BoardCell* cell : areaList) {
         cell->SetPiece(nullptr, 0);
     }

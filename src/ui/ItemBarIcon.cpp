@@ -34,6 +34,14 @@ float AdvancePulse(float scale, bool& growing, float dt) {
 void ItemBarIcon::RemapReferences(const engine::CloneMap& map) {
     m_iconImage = map.Map(m_iconImage);
     m_countText = map.Map(m_countText);
+    m_selectionRing = map.Map(m_selectionRing);
+}
+
+void ItemBarIcon::SetPulsing(bool value) {
+    m_animationPlay = value;
+    if (m_selectionRing != nullptr) {
+        m_selectionRing->SetActive(value);
+    }
 }
 
 void ItemBarIcon::Start() {

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class Text;
 }  // namespace engine
@@ -23,6 +24,8 @@ public:
     engine::Event<ItemBarIcon*> OnSelect;
     engine::Image* m_iconImage;
     engine::Text* m_countText;
+    // Shown while the item is chosen; lies inside the slot. Optional.
+    engine::GameObject* m_selectionRing = nullptr;
     int m_pieceId;
     const PieceData* m_pieceData = nullptr;
     bool m_animationPlay = false;
@@ -31,7 +34,8 @@ public:
 
     void SetLibraryItemCount(int id, int num);
     void SetCount(int value);
-    void SetPulsing(bool value) { m_animationPlay = value; }
+    // Chooses or releases the item on screen: the pulse and the selection ring.
+    void SetPulsing(bool value);
     engine::Vec3 IconPosition() const;
 
     void RemapReferences(const engine::CloneMap& map) override;

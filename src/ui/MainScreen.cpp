@@ -20,6 +20,7 @@
 #include "tables/Constants.h"
 #include "tables/Texts.h"
 #include "ui/BestScore.h"
+#include "ui/BoardEffects.h"
 #include "ui/EndOfGamePanel.h"
 #include "ui/GuidePanel.h"
 #include "ui/ItemBarIcon.h"
@@ -53,7 +54,8 @@ MainScreen::MainScreen(const MainScreenWidgets& widgets)
       m_statisticsPanel(widgets.statisticsPanel),
       m_endOfGamePanel(widgets.endOfGamePanel),
       m_oddsPanel(widgets.oddsPanel),
-      m_scorePopup(widgets.scorePopup) {}
+      m_scorePopup(widgets.scorePopup),
+      m_boardEffects(widgets.boardEffects) {}
 
 MainScreen::~MainScreen() {
     if (Instance == this) {
@@ -82,6 +84,7 @@ void MainScreen::RemapReferences(const engine::CloneMap& map) {
     m_endOfGamePanel = map.Map(m_endOfGamePanel);
     m_oddsPanel = map.Map(m_oddsPanel);
     m_scorePopup = map.Map(m_scorePopup);
+    m_boardEffects = map.Map(m_boardEffects);
 }
 
 // The accessor is valid from the screen's first activation on, before its wiring runs.
@@ -344,7 +347,7 @@ int MainScreen::RefillAmount(ItemBarIcon* skillIcon) const {
 }
 
 void MainScreen::DeselectIcon(ItemBarIcon* skillIcon) {
-    skillIcon->m_animationPlay = false;
+    skillIcon->SetPulsing(false);
     GameState::Instance().m_chosenItem = nullptr;
     m_selectedItem = nullptr;
     ShowTips(std::string(), true);
@@ -353,11 +356,11 @@ void MainScreen::DeselectIcon(ItemBarIcon* skillIcon) {
 
 void MainScreen::SelectIcon(ItemBarIcon* skillIcon) {
     if (m_selectedItem != nullptr) {
-        m_selectedItem->m_animationPlay = false;
+        m_selectedItem->SetPulsing(false);
     }
     GameState::Instance().m_chosenItem = skillIcon->m_pieceData;
     m_selectedItem = skillIcon;
-    skillIcon->m_animationPlay = true;
+    skillIcon->SetPulsing(true);
     const SkillData* skill =
         skillIcon->m_pieceData != nullptr
             ? SkillTable::Instance().GetSkillData(skillIcon->m_pieceData->m_skillId)

@@ -16,6 +16,7 @@ class Button;
 namespace hexmerge {
 
 class ScorePopup;
+class BoardEffects;
 class BoardCell;
 class GuidePanel;
 class RewardGate;
@@ -49,6 +50,7 @@ struct MainScreenWidgets {
     EndOfGamePanel* endOfGamePanel = nullptr;
     OddsPanel* oddsPanel = nullptr;
     ScorePopup* scorePopup = nullptr;
+    BoardEffects* boardEffects = nullptr;
 };
 
 // The main screen controller: shows what the store holds and turns taps on its fixed widgets into
@@ -88,6 +90,7 @@ public:
     EndOfGamePanel* m_endOfGamePanel;
     OddsPanel* m_oddsPanel;
     ScorePopup* m_scorePopup;
+    BoardEffects* m_boardEffects;
     ItemBarIcon* m_selectedItem = nullptr;
     std::vector<ItemBarIcon*> m_itemIcons;
     bool m_animationFlag = false;
