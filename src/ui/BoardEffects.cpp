@@ -47,8 +47,8 @@ void BoardEffects::Vanish(const BoardCell& cell) {
     }
     engine::GameObject* ghost = TakeGhost();
     const float scale = cell.gameObject().lossyScale() / std::max(gameObject().lossyScale(), 1e-6f);
-    CopyPart(cell.m_backgroundImage, ghost->FindChild(kGhostParts[0])->GetComponent<engine::Image>(),
-             scale);
+    CopyPart(cell.m_backgroundImage,
+             ghost->FindChild(kGhostParts[0])->GetComponent<engine::Image>(), scale);
     CopyPart(cell.m_iconImage, ghost->FindChild(kGhostParts[1])->GetComponent<engine::Image>(),
              scale);
     ghost->SetWorldPosition(cell.PieceView()->worldPosition());
@@ -101,7 +101,8 @@ void BoardEffects::AdvanceFadings(float dt) {
             continue;
         }
         it->object->SetActive(false);
-        auto& pool = it->object->FindChild(kGhostParts[0]) != nullptr ? m_freeGhosts : m_freeFlashes;
+        auto& pool =
+            it->object->FindChild(kGhostParts[0]) != nullptr ? m_freeGhosts : m_freeFlashes;
         pool.push_back(it->object);
         it = m_fadings.erase(it);
     }
@@ -156,8 +157,8 @@ engine::GameObject* BoardEffects::TakeGhost() {
         return ghost;
     }
     auto* ghost = engine::GameObject::Create("VanishingPiece", &gameObject());
-    ghost->SetSize({static_cast<float>(BoardCell::s_diameter),
-                    static_cast<float>(BoardCell::s_diameter)});
+    ghost->SetSize(
+        {static_cast<float>(BoardCell::s_diameter), static_cast<float>(BoardCell::s_diameter)});
     for (const char* part : kGhostParts) {
         AddPart(ghost, part);
     }
@@ -171,8 +172,8 @@ engine::GameObject* BoardEffects::TakeFlash() {
         return flash;
     }
     auto* flash = engine::GameObject::Create("Blast", &gameObject());
-    flash->SetSize({static_cast<float>(BoardCell::s_diameter),
-                    static_cast<float>(BoardCell::s_diameter)});
+    flash->SetSize(
+        {static_cast<float>(BoardCell::s_diameter), static_cast<float>(BoardCell::s_diameter)});
     auto* image = flash->AddComponent<engine::Image>();
     image->sprite = engine::Resources::Instance().LoadSprite(kFlashSprite);
     image->color = kFlashColor;

@@ -8,6 +8,7 @@
 #include "WindowGameFixture.h"
 #include "common/ScreenControls.h"
 #include "engine/scene/Widgets.h"
+#include "engine/view/SceneView.h"
 #include "state/GameState.h"
 #include "ui/ItemBarIcon.h"
 #include "ui/MessageBox.h"
@@ -110,6 +111,40 @@ TEST_F(KeyboardPlayTest, LettersAndDigitsReachTheExchangeTheItemBarAndTheMenu) {
     PressKey(SDLK_ESCAPE);
     EXPECT_EQ(cli::ShownPanels(), std::vector<std::string>{"menu"})
         << "with nothing open, Escape opens the menu";
+}
+
+bool Overlap(const engine::view::DesignRect& a, const engine::view::DesignRect& b) {
+    return a.Left() < b.Right() && b.Left() < a.Right() && a.Bottom() < b.Top() &&
+           b.Bottom() < a.Top();
+}
+
+TEST_F(KeyboardPlayTest, TheChosenItemsRingStaysInViewUnderTheKeyboardRing) {
+    MainScreen& ui = *m_main->m_mainScreen;
+    PressKey(SDLK_3);
+    ASSERT_EQ(ui.m_selectedItem, ui.m_itemIcons[2]);
+    const engine::GameObject& item = ui.m_itemIcons[2]->gameObject();
+    for (int i = 0; i < 80 && &m_play->Focus()->gameObject() != &item; ++i) {
+        PressKey(SDLK_TAB);
+    }
+    ASSERT_EQ(&m_play->Focus()->gameObject(), &item) << "Tab reaches the chosen item";
+    Frames(1);
+
+    engine::GameObject* ring = ui.m_selectedItem->m_selectionRing;
+    ASSERT_NE(ring, nullptr);
+    const std::vector<engine::view::ViewItem> drawn = engine::view::SceneView::Collect();
+    const auto ringItem = std::find_if(drawn.begin(), drawn.end(),
+                                       [ring](const auto& view) { return view.object == ring; });
+    ASSERT_NE(ringItem, drawn.end()) << "the selection ring is drawn";
+    EXPECT_GT(ringItem->alpha, 0.99f);
+    int bars = 0;
+    for (const auto& view : drawn) {
+        if (view.object->parent() == &m_play->gameObject()) {
+            ++bars;
+            EXPECT_FALSE(Overlap(view.rect, ringItem->rect))
+                << "a bar of the keyboard ring covers the selection ring";
+        }
+    }
+    EXPECT_EQ(bars, 4) << "the keyboard ring is drawn around the item";
 }
 
 TEST_F(KeyboardPlayTest, AnOpenPanelKeepsTheBoardAndTheBarOutOfReach) {
