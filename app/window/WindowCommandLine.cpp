@@ -1,6 +1,9 @@
 // The window game's options, read by the command-line parser shared with the driver.
 #include "WindowCommandLine.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "common/CommandLine.h"
 
 namespace hexmerge::app {
@@ -15,6 +18,21 @@ CommandLine::Reader Into(std::string* target) {
     };
 }
 
+bool ReadWhole(std::string_view text, int* value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && end == text.data() + text.size() && *value > 0;
+}
+
+Fault ReadSize(const std::string& text, int* width, int* height) {
+    const std::size_t cross = text.find('x');
+    const std::string_view whole(text);
+    if (cross != std::string::npos && ReadWhole(whole.substr(0, cross), width) &&
+        ReadWhole(whole.substr(cross + 1), height)) {
+        return std::nullopt;
+    }
+    return "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not " + text;
+}
+
 void Declare(CommandLine& command, WindowCommandLine& line) {
     command.AddFlag("--help,-h", [&line] { line.help = true; });
     command.AddFlag("--windowed", [&line] { line.fullscreen = false; });
@@ -25,6 +43,9 @@ void Declare(CommandLine& command, WindowCommandLine& line) {
     command.AddValue("--press", [&line](const std::string& text) -> Fault {
         line.presses.push_back(text);
         return std::nullopt;
+    });
+    command.AddValue("--size", [&line](const std::string& text) {
+        return ReadSize(text, &line.width, &line.height);
     });
     command.AddValue("--seed",
                      [&line](const std::string& text) { return ReadSeed(text, &line.seed); });
@@ -45,6 +66,8 @@ std::string WindowUsage() {
            "                      without opening a window or playing sound\n"
            "  --press NAME        with --screenshot: tap a control (menu, weight, no, ...) or a\n"
            "                      board cell (1 to 37) once the screen is at rest; repeatable\n"
+           "  --size WxH          the window's size, or the screenshot's, in pixels (e.g.\n"
+           "                      1280x720); no smaller than the window's minimum\n"
            "  --help              this text\n"
            "keys: arrows move the highlight, Enter or Space taps it, Tab goes to the next\n"
            "control; S or N exchanges the pieces, 1 to 4 pick an item, M opens the menu,\n"

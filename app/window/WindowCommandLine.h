@@ -18,6 +18,9 @@ struct WindowCommandLine {
     // each once the screen is at rest, before the picture is taken.
     std::vector<std::string> presses;
     std::optional<std::uint32_t> seed;
+    // The window's (or the screenshot's) size; 0 x 0: the default portrait size.
+    int width = 0;
+    int height = 0;
 };
 
 // Parses argv; on a bad option answers nothing and sets `error` to a sentence naming it.

@@ -1,5 +1,6 @@
 #include "WindowGame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -33,6 +34,17 @@ constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
 constexpr long kScreenshotFrameLimit = 36000;
 // The application icon, as the desktop shows it; the window takes the same picture.
 constexpr const char* kIconResource = "icons/hexmerge-256";
+constexpr const char* kMarginsResource = "Texture_Game/UI/Margins";
+// The smallest text a player reads (a cell's bonus, in layout units) stays at least this many
+// pixels high: the window may not shrink the design below that.
+constexpr int kSmallestTextSize = 26;
+constexpr int kReadablePixels = 10;
+constexpr int kMinimumWidth =
+    (static_cast<int>(engine::kLayoutWidth) * kReadablePixels + kSmallestTextSize - 1) /
+    kSmallestTextSize;
+constexpr int kMinimumHeight =
+    (static_cast<int>(engine::kLayoutHeight) * kReadablePixels + kSmallestTextSize - 1) /
+    kSmallestTextSize;
 // The name of the desktop entry installed with the game.
 constexpr const char* kAppId = "io.github.hexmerge.Hexmerge";
 
@@ -56,10 +68,10 @@ bool AtRest() {
            main->m_rules->m_inputEnabled && engine::RoutineScheduler::BusyCount() == 0;
 }
 
-std::filesystem::path IconFile(const std::filesystem::path& resources) {
+std::filesystem::path ResourceFile(const std::filesystem::path& resources, const char* path) {
     engine::Resources finder;
     finder.SetRoot(resources.empty() ? engine::Resources::FindDefaultRoot() : resources);
-    return finder.Resolve(kIconResource, {".png"});
+    return finder.Resolve(path, {".png"});
 }
 
 bool RunUntilAtRest() {
@@ -158,7 +170,14 @@ int RunWindowGame(const WindowCommandLine& line) {
     options.offscreen = screenshot;
     options.drawFrames = !screenshot;
     options.font = *font;
-    options.icon = IconFile(line.resources);
+    options.icon = ResourceFile(line.resources, kIconResource);
+    options.margins = ResourceFile(line.resources, kMarginsResource);
+    options.minimumWidth = kMinimumWidth;
+    options.minimumHeight = kMinimumHeight;
+    if (line.width > 0 && line.height > 0) {
+        options.width = std::max(line.width, kMinimumWidth);
+        options.height = std::max(line.height, kMinimumHeight);
+    }
     auto window = engine::window::WindowFrontEnd::Open(options, &error);
     if (!window) {
         return Fail(error);

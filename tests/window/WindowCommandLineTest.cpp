@@ -38,6 +38,10 @@ TEST(WindowCommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line->resources, "/r");
     EXPECT_EQ(line->prefs, ":memory:");
     EXPECT_EQ(line->seed, 42u);
+    const auto sized = Parse({"--size", "1280x720"}, &error);
+    ASSERT_TRUE(sized.has_value()) << error;
+    EXPECT_EQ(sized->width, 1280);
+    EXPECT_EQ(sized->height, 720);
     EXPECT_EQ(line->screenshot, "shot.png");
     EXPECT_FALSE(line->help);
 
@@ -87,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "--seed takes a whole number from 0 to 4294967295, not 4294967296"},
                       BadCase{"SeedNotANumber",
                               {"--seed", "7x"},
-                              "--seed takes a whole number from 0 to 4294967295, not 7x"}),
+                              "--seed takes a whole number from 0 to 4294967295, not 7x"},
+                      BadCase{"SizeWithoutHeight",
+                              {"--size", "1280"},
+                              "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not 1280"},
+                      BadCase{"SizeOfZero",
+                              {"--size", "0x720"},
+                              "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not 0x720"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Runs the game's executable with the dummy video driver; answers its exit status and output.
@@ -138,6 +148,57 @@ TEST(WindowGameProgramTest, TheScreenshotIsThePictureOfTheScreenAtRest) {
     EXPECT_GT(distinct, 100);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(picture);
+}
+
+// The test resources with a margins picture of one flat colour.
+std::filesystem::path ResourcesWithMargins(const std::filesystem::path& dir, SDL_Color colour) {
+    const std::filesystem::path root = dir / "resources";
+    std::filesystem::copy(HEXMERGE_TEST_RESOURCES, root, std::filesystem::copy_options::recursive);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 9, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, colour.r, colour.g, colour.b, 255));
+    std::filesystem::create_directories(root / "Texture_Game" / "UI");
+    IMG_SavePNG(picture, (root / "Texture_Game" / "UI" / "Margins.png").string().c_str());
+    SDL_FreeSurface(picture);
+    return root;
+}
+
+// Whether the pixel is the margins picture's red.
+bool MarginRedAt(const SDL_Surface* rgba, int x, int y) {
+    const auto* pixel = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + 4 * x;
+    return pixel[0] == 250 && pixel[1] == 0 && pixel[2] == 0;
+}
+
+TEST(WindowGameProgramTest, AWideWindowShowsTheMarginsPictureAndASmallOneIsHeldReadable) {
+    engine_test::TempDir dir;
+    const std::filesystem::path resources = ResourcesWithMargins(dir.Path(), {250, 0, 0, 255});
+    struct SizeCase {
+        const char* asked;
+        int width;
+        int height;
+    };
+    // 416 x 739 keeps a cell's bonus text, the smallest a player reads, 10 pixels high.
+    for (const SizeCase& c : {SizeCase{"1200x800", 1200, 800}, SizeCase{"100x100", 416, 739}}) {
+        const std::string shot = (dir.Path() / (std::string(c.asked) + ".png")).string();
+        std::string output;
+        ASSERT_EQ(RunGame("--prefs :memory: --seed 7 --resources " + resources.string() +
+                              " --size " + c.asked + " --screenshot " + shot,
+                          &output),
+                  0)
+            << output;
+        SDL_Surface* picture = IMG_Load(shot.c_str());
+        ASSERT_NE(picture, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(picture);
+        ASSERT_NE(rgba, nullptr);
+        EXPECT_EQ(rgba->w, c.width) << c.asked;
+        EXPECT_EQ(rgba->h, c.height) << c.asked;
+        if (rgba->w > rgba->h) {
+            EXPECT_TRUE(MarginRedAt(rgba, 3, rgba->h / 2)) << "the margin shows the picture";
+            EXPECT_TRUE(MarginRedAt(rgba, rgba->w - 4, 3));
+            EXPECT_FALSE(MarginRedAt(rgba, rgba->w / 2, rgba->h / 2)) << "the design lies over it";
+        }
+        SDL_FreeSurface(rgba);
+    }
 }
 
 TEST(WindowGameProgramTest, ProblemsAreReportedWithAStatus) {

@@ -42,6 +42,11 @@ PixelRect DesignArea(const Letterbox& box) {
             static_cast<int>(std::lround(kLayoutHeight * box.scale))};
 }
 
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 bool Intersect(const PixelRect& a, const PixelRect& b, PixelRect* out) {
     const SDL_Rect sa = ToSdl(a);
     const SDL_Rect sb = ToSdl(b);
@@ -106,7 +111,9 @@ void SceneRenderer::DrawAreas(const std::vector<ViewItem>& items, const Letterbo
     for (const PixelRect& area : areas) {
         SDL_Rect clip = ToSdl(area);
         SDL_RenderSetClipRect(m_renderer, &clip);
-        Fill(m_renderer, area, m_colors.bars);
+        if (!Contains(design, area)) {
+            DrawMargins(area, box);
+        }
         PixelRect inside;
         if (Intersect(area, design, &inside)) {
             clip = ToSdl(inside);
@@ -117,6 +124,27 @@ void SceneRenderer::DrawAreas(const std::vector<ViewItem>& items, const Letterbo
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     EndFrame();
+}
+
+// The picture covers the window whatever its shape, centred, its aspect kept; the design is
+// drawn over its middle afterwards.
+void SceneRenderer::DrawMargins(const PixelRect& area, const Letterbox& box) {
+    int width = 0;
+    int height = 0;
+    if (m_margins == nullptr ||
+        SDL_QueryTexture(m_margins, nullptr, nullptr, &width, &height) != 0 || width <= 0 ||
+        height <= 0) {
+        Fill(m_renderer, area, m_colors.bars);
+        return;
+    }
+    const float scale = std::max(static_cast<float>(box.windowWidth) / static_cast<float>(width),
+                                 static_cast<float>(box.windowHeight) / static_cast<float>(height));
+    const float w = static_cast<float>(width) * scale;
+    const float h = static_cast<float>(height) * scale;
+    const SDL_FRect rect{(static_cast<float>(box.windowWidth) - w) / 2,
+                         (static_cast<float>(box.windowHeight) - h) / 2, w, h};
+    SDL_SetTextureBlendMode(m_margins, SDL_BLENDMODE_NONE);
+    DrawTexture(m_renderer, m_margins, rect, Color{1, 1, 1, 1}, 1);
 }
 
 bool SceneRenderer::HidesWhatIsBelow(const ViewItem& item) {

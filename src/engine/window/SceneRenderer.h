@@ -9,6 +9,7 @@
 
 struct SDL_FRect;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 struct Sprite;
@@ -49,6 +50,9 @@ public:
         : m_renderer(renderer), m_sprites(sprites), m_texts(texts), m_slowScaling(slowScaling) {}
 
     void SetColors(Colors colors) { m_colors = colors; }
+    // Drawn over the whole window, covering it, where the design leaves margins; null: the
+    // margins take the bars colour. Owned by the caller.
+    void SetMarginsPicture(SDL_Texture* picture) { m_margins = picture; }
     // Where each item's pixels go and what it shows, for finding what changed between frames.
     std::vector<Footprint> Footprints(const std::vector<ViewItem>& items, const Letterbox& box);
     // Draws the whole window.
@@ -81,8 +85,10 @@ private:
     void DrawSprite(const Sprite& sprite, bool grey, const SDL_FRect& rect, Color tint,
                     float alpha);
     void EndFrame();
+    void DrawMargins(const PixelRect& area, const Letterbox& box);
 
     SDL_Renderer* m_renderer;
+    SDL_Texture* m_margins = nullptr;
     SpriteCache& m_sprites;
     TextRenderer* m_texts;
     bool m_slowScaling;

@@ -156,6 +156,10 @@ bool WindowFrontEnd::Create(const WindowOptions& options, std::string* error) {
         std::make_unique<SceneRenderer>(m_renderer, *m_sprites, m_texts.get(), software);
     m_drawsChangesOnly = software;
     m_sceneRenderer->SetColors(options.colors);
+    if (!options.margins.empty()) {
+        m_margins = IMG_LoadTexture(m_renderer, options.margins.string().c_str());
+        m_sceneRenderer->SetMarginsPicture(m_margins);
+    }
     return true;
 }
 
@@ -195,7 +199,9 @@ bool WindowFrontEnd::CreateRenderer(const WindowOptions& options, std::string* e
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(m_window, kDefaultWidth / 4, kDefaultHeight / 4);
+    const bool minimumGiven = options.minimumWidth > 0 && options.minimumHeight > 0;
+    SDL_SetWindowMinimumSize(m_window, minimumGiven ? options.minimumWidth : kDefaultWidth / 4,
+                             minimumGiven ? options.minimumHeight : kDefaultHeight / 4);
     if (!options.icon.empty()) {
         if (SDL_Surface* icon = IMG_Load(options.icon.string().c_str())) {
             SDL_SetWindowIcon(m_window, icon);
@@ -223,6 +229,9 @@ WindowFrontEnd::~WindowFrontEnd() {
     m_sceneRenderer.reset();
     m_texts.reset();
     m_sprites.reset();
+    if (m_margins != nullptr) {
+        SDL_DestroyTexture(m_margins);
+    }
     if (m_renderer != nullptr) {
         SDL_DestroyRenderer(m_renderer);
     }

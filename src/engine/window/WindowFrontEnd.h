@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
@@ -50,6 +51,12 @@ struct WindowOptions {
     bool offscreen = false;
     std::filesystem::path font;  // empty: texts are not drawn
     std::filesystem::path icon;  // empty: the system's default icon
+    // A picture that fills the window behind the design, scaled to cover it and centred, so a
+    // window of another shape shows it in its margins; empty: the margins are plain.
+    std::filesystem::path margins;
+    // The smallest window the player can make (window coordinates); 0: a quarter of the default.
+    int minimumWidth = 0;
+    int minimumHeight = 0;
     // Sleep out the rest of a frame that did not wait for the display; off for tests and
     // measurements, which run frames as fast as they can.
     bool holdFrameRate = true;
@@ -121,6 +128,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;  // offscreen frames
     SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_margins = nullptr;
     std::unique_ptr<SpriteCache> m_sprites;
     std::unique_ptr<TextRenderer> m_texts;
     std::unique_ptr<SceneRenderer> m_sceneRenderer;
