@@ -1,5 +1,6 @@
-// Line break opportunities for the browser build, which has no ICU: after spaces and around
-// Chinese characters, never before closing punctuation nor after opening punctuation.
+// Line break opportunities for the browser build, which has no ICU: after spaces, after the
+// hyphen of a hyphenated word and around Chinese characters, never before closing punctuation
+// nor after opening punctuation.
 #include "engine/view/LineBreaks.h"
 
 #include <cstdint>
@@ -46,19 +47,28 @@ bool Opening(std::uint32_t code) {
     return false;
 }
 
+bool Letter(std::uint32_t code) {
+    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+}
+
 }  // namespace
 
 std::vector<std::size_t> LineBreakOffsets(const std::string& utf8) {
     std::vector<std::size_t> offsets;
     std::uint32_t previous = 0;
+    std::uint32_t beforePrevious = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t length = 1;
         const std::uint32_t code = DecodeAt(utf8, i, &length);
-        const bool allowed = i > 0 && !Closing(code) && !Opening(previous) && code != ' ' &&
-                             (previous == ' ' || previous == '\n' || Wide(code) || Wide(previous));
+        // "seed-pouch" may break as "seed-" and "pouch"; a minus sign stays with its number.
+        const bool afterHyphen = previous == '-' && Letter(beforePrevious) && Letter(code);
+        const bool allowed =
+            i > 0 && !Closing(code) && !Opening(previous) && code != ' ' &&
+            (previous == ' ' || previous == '\n' || afterHyphen || Wide(code) || Wide(previous));
         if (allowed) {
             offsets.push_back(i);
         }
+        beforePrevious = previous;
         previous = code;
         i += length;
     }
