@@ -14,7 +14,8 @@ namespace hexmerge {
 namespace {
 constexpr int kPickupSkillId = 1;
 
-// What the player sees of the blast; the board has already changed when it shows.
+// What the player sees of the blast. Called just before the area is emptied, so the copies that
+// fade show what was there.
 void ShowBlast(const BoardCell* centre, const std::vector<BoardCell*>& areaList, int score) {
     MainScreen* screen = MainScreen::Instance;
     if (screen == nullptr) {
