@@ -10,6 +10,7 @@
 #include "cli/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/view/SceneView.h"
 #include "engine/web/BrowserStorage.h"
@@ -30,6 +31,7 @@ EM_JS(void, hm_game_ready, (), { HexmergeView.gameReady(); });
 namespace {
 
 constexpr const char* kStorageKey = "hexmerge.prefs";
+constexpr const char* kMarginsPicture = "Texture_Game/UI/Margins";
 // A stall (a tab in the background) is cut to this, so animations go on where they were.
 constexpr float kFrameTimeCap = 0.1f;
 
@@ -104,6 +106,7 @@ int main() {
                            (main != nullptr ? main->StartupError() : std::string("no scene")));
         return 1;
     }
+    s_frontEnd->SetMarginsPicture(engine::Resources::Instance().LoadSprite(kMarginsPicture));
     hexmerge::app::KeyboardPlay::Attach(*s_frontEnd);
     hm_game_ready();
     emscripten_set_main_loop(RunFrame, 0, false);

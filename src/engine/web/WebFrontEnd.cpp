@@ -212,6 +212,23 @@ void WebFrontEnd::DispatchInput() {
     }
 }
 
+// The picture covers the canvas whatever its shape, centred, its aspect kept; the design is
+// drawn over its middle afterwards.
+void WebFrontEnd::DrawMargins(const view::Letterbox& box) {
+    const float width = static_cast<float>(box.windowWidth);
+    const float height = static_cast<float>(box.windowHeight);
+    if (m_margins == nullptr || m_margins->width <= 0 || m_margins->height <= 0) {
+        Fill({0, 0, width, height}, kBars, 1);
+        return;
+    }
+    const float scale = std::max(width / static_cast<float>(m_margins->width),
+                                 height / static_cast<float>(m_margins->height));
+    const float w = static_cast<float>(m_margins->width) * scale;
+    const float h = static_cast<float>(m_margins->height) * scale;
+    Fill({0, 0, width, height}, kBars, 1);
+    hm_sprite(SpriteId(*m_margins), 0, (width - w) / 2, (height - h) / 2, w, h, 1, 1, 1, 1);
+}
+
 void WebFrontEnd::Draw() {
     ++m_frame;
     const std::vector<view::ViewItem> items = view::SceneView::Collect();
@@ -221,8 +238,7 @@ void WebFrontEnd::Draw() {
     }
     const view::Letterbox box = CurrentLetterbox();
     hm_begin_frame(box.left, box.top, kLayoutWidth * box.scale, kLayoutHeight * box.scale);
-    Fill({0, 0, static_cast<float>(box.windowWidth), static_cast<float>(box.windowHeight)}, kBars,
-         1);
+    DrawMargins(box);
     Fill({box.left, box.top, kLayoutWidth * box.scale, kLayoutHeight * box.scale}, kBackdrop, 1);
     for (const view::ViewItem& item : items) {
         DrawItem(item, box);

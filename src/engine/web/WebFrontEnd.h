@@ -49,6 +49,12 @@ public:
     void QueuePointer(bool down, float x, float y);
     void QueueKey(const view::KeyPress& press);
     void CanvasResized() { m_dirty = true; }
+    // Drawn over the whole canvas, covering it, where the design leaves margins; null: the
+    // margins take the bars colour.
+    void SetMarginsPicture(const Sprite* picture) {
+        m_margins = picture;
+        m_dirty = true;
+    }
     // Where a design point is on the canvas, in its pixels.
     Vec2 DesignToCanvas(Vec2 design) const { return CurrentLetterbox().ToWindow(design); }
     // Frames drawn so far (unchanged frames are not).
@@ -70,6 +76,7 @@ private:
     view::Letterbox CurrentLetterbox() const;
     view::AlphaProbe Probe();
     int SpriteId(const Sprite& sprite);
+    void DrawMargins(const view::Letterbox& box);
     void DrawItem(const view::ViewItem& item, const view::Letterbox& box);
     void DrawImage(const view::ViewItem& item, const view::Letterbox& box);
     void DrawText(const view::ViewItem& item, const view::Letterbox& box);
@@ -88,6 +95,7 @@ private:
     std::uint64_t m_drawn = 0;
     long m_frame = 0;
     std::unordered_map<const Sprite*, int> m_spriteIds;
+    const Sprite* m_margins = nullptr;
     std::unordered_map<std::string, TextLayout> m_texts;
     int m_nextTextId = 1;
 };
