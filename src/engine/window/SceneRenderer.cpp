@@ -143,8 +143,7 @@ void SceneRenderer::DrawMargins(const PixelRect& area, const Letterbox& box) {
     const float h = static_cast<float>(height) * scale;
     const SDL_FRect rect{(static_cast<float>(box.windowWidth) - w) / 2,
                          (static_cast<float>(box.windowHeight) - h) / 2, w, h};
-    SDL_SetTextureBlendMode(m_margins, SDL_BLENDMODE_NONE);
-    DrawTexture(m_renderer, m_margins, rect, Color{1, 1, 1, 1}, 1);
+    DrawTexture(m_renderer, m_margins, rect, Color{1, 1, 1, 1}, 1, true);
 }
 
 bool SceneRenderer::HidesWhatIsBelow(const ViewItem& item) {
