@@ -23,7 +23,8 @@ target_link_options(hexmerge PRIVATE
     --exclude-file ${CMAKE_SOURCE_DIR}/resources/icons)
 set_property(TARGET hexmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/resources)
 
-file(GLOB HEXMERGE_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(HEXMERGE_PAGE_FILES index.html manifest.webmanifest sw.js view.js)
+list(TRANSFORM HEXMERGE_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/)
 add_custom_command(TARGET hexmerge POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_PAGE_FILES} ${HEXMERGE_SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png

@@ -238,7 +238,9 @@ fs::path Resources::FindDefaultRoot() {
     const fs::path executableDirectory = ExecutableDirectory();
     if (!executableDirectory.empty()) {
         candidates.push_back(executableDirectory / "resources");
-        candidates.push_back(executableDirectory / ".." / "share" / "hexmerge");
+#ifdef HEXMERGE_RELATIVE_RESOURCES
+        candidates.push_back(executableDirectory / HEXMERGE_RELATIVE_RESOURCES);
+#endif
     }
 #ifdef HEXMERGE_INSTALL_RESOURCES
     candidates.emplace_back(HEXMERGE_INSTALL_RESOURCES);

@@ -79,7 +79,9 @@ public:
     void ClearCache();
 
     // Where the game's resources are: the directory next to the executable, the installed data
-    // directory, then the source tree's resources (for builds run from the build directory).
+    // directory (first as reached from the executable, so a moved install still finds it, then
+    // where the build configured it), then the source tree's resources (for builds run from the
+    // build directory).
     static std::filesystem::path FindDefaultRoot();
 
 private:
