@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Checks the rendered art and sounds against what the game loads.
 """Checks the rendered art against what the game loads.
 
 Every piece of the piece table must have its icon and its kind's background, every widget

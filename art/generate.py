@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Writes the SVG source of every sprite under art/svg/, mirroring the resource tree.
 """Writes the SVG source of every sprite under art/svg/, mirroring the resource tree.
 
 Each entry of SPRITES names a resource path (without extension), the picture size in pixels

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Stores PNG files again, losslessly, with unfiltered rows so they read faster.
 """Stores PNG files again, losslessly, in the layout that reads fastest: rows without a filter.
 
     python3 art/repack.py FILE.png ...

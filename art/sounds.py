@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Synthesises the game's music and sound effects as WAV files.
 """Synthesises the game's music and sound effects into resources/Sound/ as WAV files.
 
 Standard library only (wave, math, array, random with a fixed seed), so every run writes the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Tests of the grey-lightness rule of the art check, on the old and the new piece colours.
 """Tests of the art check's grey-lightness rule: python3 -m unittest art/test_check.py."""
 
 import os

@@ -1,3 +1,4 @@
+// Measures durable writes to the preferences store: one string alone and a batch of four.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// Measures saving: a turn's records, a durable turn against the sync floor, a statistic.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

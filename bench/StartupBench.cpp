@@ -1,3 +1,4 @@
+// Measures the game's start-up on its own tables and one frame of the game at rest.
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"

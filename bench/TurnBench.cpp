@@ -1,3 +1,4 @@
+// Measures turns per second of a random game, and one frame while a merge animates.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

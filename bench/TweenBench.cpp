@@ -1,3 +1,4 @@
+// Measures a frame with a full board of tweens in flight.
 #include <benchmark/benchmark.h>
 
 #include <vector>

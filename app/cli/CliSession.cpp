@@ -1,3 +1,4 @@
+// The driver's session: boots the game headless and carries out the commands read, one a line.
 #include "CliSession.h"
 
 #include "SceneDump.h"

@@ -1,3 +1,4 @@
+// The driver's dumps as JSON or text: the state, the board, the preferences and quoted input.
 #include "StateDump.h"
 
 #include "common/ScreenControls.h"

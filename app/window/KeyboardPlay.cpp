@@ -1,3 +1,4 @@
+// Keyboard play: a ring on the control a tap would reach, moved and tapped with the keys.
 #include "KeyboardPlay.h"
 
 #include <algorithm>

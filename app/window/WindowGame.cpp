@@ -1,3 +1,4 @@
+// The window game: opens the save, the window and the sound, then runs frames until it closes.
 #include "WindowGame.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+# Draws the application icon: a gem on a board cell, ringed by the first gems of its line.
 """The application icon: the top piece of the gem line on a board cell, with the first three
 gems of the line around it. It must still read at 48 pixels."""
 

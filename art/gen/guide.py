@@ -1,3 +1,4 @@
+# Draws the four guide pictures, which carry no words.
 """The four guide pictures. They carry no words: the page text below each picture explains it,
 in the player's language."""
 

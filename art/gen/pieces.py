@@ -1,3 +1,4 @@
+# Draws the piece icons and the background of each piece kind.
 """Piece icons (128 x 128) and kind backgrounds (140 x 140).
 
 Every kind has its own background silhouette and pattern, and every icon its own outline, so

@@ -1,3 +1,4 @@
+# SVG writing helpers shared by every sprite drawing: shapes, colours and the document.
 """Small SVG writing helpers shared by every sprite generator.
 
 Shapes are plain strings so that a drawing function can be reused inside a bigger picture

@@ -1,3 +1,4 @@
+# Draws the screen widgets: the board cell, buttons, panels, bars, symbols, loading picture.
 """Screen widgets: the board cell, buttons, panels, bars, small symbols and the loading picture.
 
 The panel, button, tips bar and mask are tinted in code, so they are drawn in whites and light

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Records a long game through the headless driver, for timing the driver on a replay.
 """Records a long game played through the headless driver, for timing the driver on a replay.
 
     record_game.py HEXMERGE_CLI TURNS OUT_FILE [--seed N] [--dt SECONDS]

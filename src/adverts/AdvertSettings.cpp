@@ -1,3 +1,4 @@
+// Reads the advertising ids, a test and a production set, and which of them the game uses.
 #include "adverts/AdvertSettings.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// The advert switch, closed for the whole run, that would forward requests to a manager.
 #include "adverts/AdvertSwitch.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The banner advert's unit and its view at the bottom of the screen, never shown.
 #include "adverts/BannerAdvert.h"
 
 #include "engine/ads/AdClient.h"

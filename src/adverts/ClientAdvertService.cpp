@@ -1,3 +1,4 @@
+// The advert manager over the advertising client: sets it up, requests nothing.
 #include "adverts/ClientAdvertService.h"
 
 #include <utility>

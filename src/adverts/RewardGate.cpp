@@ -1,3 +1,4 @@
+// The reward gate that grants every request at once, and the objects built behind it.
 #include "adverts/RewardGate.h"
 
 #include "adverts/AdvertSettings.h"

@@ -1,3 +1,4 @@
+// A stand-in advert manager that counts every request as watched at once.
 #include "adverts/TestAdvertService.h"
 
 namespace hexmerge {

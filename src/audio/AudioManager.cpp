@@ -1,3 +1,4 @@
+// The game's one sound player: music and effects on two voices, and their saved switches.
 #include "audio/AudioManager.h"
 
 #include "engine/audio/Audio.h"

@@ -1,3 +1,4 @@
+// Audio clips by kind and path, each looked up once; a missing clip is remembered as empty.
 #include "audio/AudioPool.h"
 
 #include "engine/resources/Resources.h"

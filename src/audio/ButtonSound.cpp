@@ -1,3 +1,4 @@
+// Plays the interface sound on every tap of the button on the same object.
 #include "audio/ButtonSound.h"
 
 #include "audio/AudioManager.h"

@@ -1,3 +1,4 @@
+// Plays an effect each time its object is shown, unless turned off for that object.
 #include "audio/EffectSound.h"
 
 #include "audio/AudioManager.h"

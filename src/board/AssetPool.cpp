@@ -1,3 +1,4 @@
+// Sprites of pieces and buffs, each loaded once and kept for the run.
 #include "board/AssetPool.h"
 
 #include "board/PieceData.h"

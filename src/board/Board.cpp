@@ -1,3 +1,4 @@
+// The board of 37 cells: building the rings, neighbour links and the connected-group search.
 #include "board/Board.h"
 
 #include <algorithm>

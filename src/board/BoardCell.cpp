@@ -1,3 +1,4 @@
+// One cell: its piece, placement stamp, score coefficient, buffs, neighbours and its view.
 #include "board/BoardCell.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// One row of the piece table: its pictures and the piece one level higher.
 #include "board/PieceData.h"
 
 #include "board/AssetPool.h"

@@ -1,3 +1,4 @@
+// Reads the piece and skill table: skills, piece kinds and the pieces of each kind.
 #include "board/PieceTableReader.h"
 
 #include <algorithm>

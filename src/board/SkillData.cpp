@@ -1,3 +1,4 @@
+// One row of the skill table: the tips shown when a skill is chosen or fails.
 #include "board/SkillData.h"
 
 #include "tables/Texts.h"

@@ -1,3 +1,4 @@
+// The process-wide skill table, keyed by skill id.
 #include "board/SkillTable.h"
 
 #include <memory>

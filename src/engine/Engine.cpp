@@ -1,3 +1,4 @@
+// The frame loop: clock, input, starts, updates, routines and drawing, and the full reset.
 #include "engine/Engine.h"
 
 #include "engine/ads/AdClient.h"

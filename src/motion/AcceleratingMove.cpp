@@ -1,3 +1,4 @@
+// Moves that cover a fixed share of the remaining way each frame, slowing near the target.
 #include "motion/AcceleratingMove.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The routine shared by list tweens: start every item, wait until all arrive, call back.
 #include "motion/ListTween.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The one host of the game's timed routines, so a restart can stop them all at once.
 #include "motion/RoutineHost.h"
 
 #include "engine/scene/GameObject.h"

@@ -1,3 +1,4 @@
+// Changes of an object's scale that close a fixed share of the remaining gap each frame.
 #include "motion/ScaleTween.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Moves of world positions that cover the same distance every frame.
 #include "motion/UniformMove.h"
 
 #include <algorithm>

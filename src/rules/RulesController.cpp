@@ -1,3 +1,4 @@
+// The turn: placing a piece, merges and their chains, creature moves, items and pickups.
 #include "rules/RulesController.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The score of a merge and of a bomb blast, both raised by the board bonus.
 #include "rules/ScoreFormulas.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Opens the file of the player's saved game for the executables.
 #include "save/SaveFile.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// The text formats of the saved game's records: writing each one and reading it back.
 #include "save/SaveRecords.h"
 
 #include <algorithm>

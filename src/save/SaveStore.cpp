@@ -1,3 +1,4 @@
+// The game in progress in the preferences store: reading, writing and clearing its records.
 #include "save/SaveStore.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The start shared by executables, tests and benchmarks: services, scene and first frame.
 #include "shell/GameBoot.h"
 
 #include "board/AssetPool.h"

@@ -1,3 +1,4 @@
+// Builds the game scene in code: the board, the main screen, its panels and loading screen.
 #include "shell/GameScene.h"
 
 #include <functional>

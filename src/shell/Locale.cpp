@@ -1,3 +1,4 @@
+// Chooses the language of the game's texts from the user's locale.
 #include "shell/Locale.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Loads the tables and the saved game behind the loading screen, then enters the game.
 #include "shell/Startup.h"
 
 #include "adverts/RewardGate.h"

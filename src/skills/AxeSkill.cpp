@@ -1,3 +1,4 @@
+// The axe: removes a piece that neither moves nor carries a drop; an empty cell gets a stone.
 #include "skills/AxeSkill.h"
 
 #include "board/BoardCell.h"

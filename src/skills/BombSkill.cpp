@@ -1,3 +1,4 @@
+// The bomb: clears a cell and its six neighbours for points, picking up drops first.
 #include "skills/BombSkill.h"
 
 #include "board/BoardCell.h"

@@ -1,3 +1,4 @@
+// The bow: turns a creature into a tomb to place again; an empty cell gets a stone.
 #include "skills/BowSkill.h"
 
 #include "board/BoardCell.h"

@@ -1,3 +1,4 @@
+// Makes cell buffs from their ids and runs a cell's buffs when one of their triggers fires.
 #include "skills/BuffFactory.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Collecting a piece that carries a drop: takes it off its cell and grants one roll of it.
 #include "skills/PickupSkill.h"
 
 #include "board/BoardCell.h"

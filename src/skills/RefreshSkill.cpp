@@ -1,3 +1,4 @@
+// The refresh: shuffles every piece of the board to a random cell, gliding their views.
 #include "skills/RefreshSkill.h"
 
 #include <numeric>

@@ -1,3 +1,4 @@
+// The score bonus: raises the score coefficient of the cell it is cast on.
 #include "skills/ScoreBonusSkill.h"
 
 #include <utility>

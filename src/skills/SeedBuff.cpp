@@ -1,3 +1,4 @@
+// The seed's buff: grows its cell into the piece that completes a merge with its neighbours.
 #include "skills/SeedBuff.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The seed: plants the seed piece, with its buff under it, on an empty cell.
 #include "skills/SeedSkill.h"
 
 #include "board/BoardCell.h"

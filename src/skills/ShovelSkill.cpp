@@ -1,3 +1,4 @@
+// The shovel: lifts any piece but a creature to place again; an empty cell gets a stone.
 #include "skills/ShovelSkill.h"
 
 #include "board/BoardCell.h"

@@ -1,3 +1,4 @@
+// The steps several skills share: telling creatures, placing a stone, sending a piece back.
 #include "skills/SkillEffects.h"
 
 #include "board/BoardCell.h"

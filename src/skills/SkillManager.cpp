@@ -1,3 +1,4 @@
+// Casts a skill by id through the one object made for that id on its first cast.
 #include "skills/SkillManager.h"
 
 #include <string>

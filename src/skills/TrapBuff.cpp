@@ -1,3 +1,4 @@
+// The trap's buff: turns every creature that arrives on its cell into a level-1 tomb.
 #include "skills/TrapBuff.h"
 
 #include "board/BoardCell.h"

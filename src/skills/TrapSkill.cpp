@@ -1,3 +1,4 @@
+// The trap: lays a trap buff on an empty cell that has none.
 #include "skills/TrapSkill.h"
 
 #include "board/BoardCell.h"

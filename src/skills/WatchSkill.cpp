@@ -1,3 +1,4 @@
+// The watch: adds watch turns, whichever cell it is cast on.
 #include "skills/WatchSkill.h"
 
 #include "state/GameState.h"

@@ -1,3 +1,4 @@
+// The store of the game in progress: pieces, items, score, steps and watch, with change events.
 #include "state/GameState.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The new-piece weights by score tier, and the weighted draw of the next current piece.
 #include "state/PieceWeights.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The counts of what happened in the current game, for the statistics panels and the save.
 #include "state/PlayStatistics.h"
 
 #include "engine/core/Math.h"

@@ -1,3 +1,4 @@
+// Reads the new-piece weight table: score tiers and the weighted candidates of each.
 #include "state/WeightTableReader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One weighted candidate for the next piece, and its weight while the watch runs.
 #include "state/WeightedCandidate.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Reads the tuning-constant table: one child element of the root per constant.
 #include "tables/ConstantTableReader.h"
 
 #include "tables/XmlAttributes.h"

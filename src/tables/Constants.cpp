@@ -1,3 +1,4 @@
+// The tuning constants, read once at start-up.
 #include "tables/Constants.h"
 
 #include <memory>

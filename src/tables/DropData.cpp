@@ -1,3 +1,4 @@
+// One drop of the drop table, and the roll of what collecting it grants.
 #include "tables/DropData.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The drop table, read once at start-up, and the items a drop grants by id.
 #include "tables/DropTable.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Reads the drop table: drops, their random groups and the items each group can grant.
 #include "tables/DropTableReader.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A group of a drop: tried a number of times, each hit granting one item picked by weight.
 #include "tables/RandomGroup.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The texts of the user interface in one language, by text id.
 #include "tables/Texts.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Attribute readers shared by the table readers, reporting numbers that do not parse.
 #include "tables/XmlAttributes.h"
 
 #include <charconv>

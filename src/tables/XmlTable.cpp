@@ -1,3 +1,4 @@
+// The base of every table reader: loading an XML table and reporting its faults.
 #include "tables/XmlTable.h"
 
 #include "engine/resources/Resources.h"

@@ -1,3 +1,4 @@
+// Board effects: the bomb's flash and pop-up, fading copies of cleared pieces, a refused tap.
 #include "ui/BoardEffects.h"
 
 #include <algorithm>

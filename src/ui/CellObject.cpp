@@ -1,3 +1,4 @@
+// Builds a cell object with its image, button, piece view and bonus label.
 #include "ui/CellObject.h"
 
 #include "board/BoardCell.h"

@@ -1,3 +1,4 @@
+// Whether the developer console and piece buttons are on: HEXMERGE_DEV_TOOLS set to 1.
 #include "ui/DevTools.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Flying icons that pop up, fly to their target and shrink away, reused from a pool.
 #include "ui/DropAnimation.h"
 
 #include <utility>

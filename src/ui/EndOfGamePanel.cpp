@@ -1,3 +1,4 @@
+// The end-of-game panel: score, steps, best score and how many of each piece were made.
 #include "ui/EndOfGamePanel.h"
 
 #include <algorithm>

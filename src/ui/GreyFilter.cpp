@@ -1,3 +1,4 @@
+// Greys a region of the screen out and back, and turns packed RGB integers into colours.
 #include "ui/GreyFilter.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// The guide: its pages, shown one at a time with next, back and close.
 #include "ui/GuidePanel.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// One item of the bar: its picture and count, its taps and its pulse while selected.
 #include "ui/ItemBarIcon.h"
 
 #include "board/AssetPool.h"

@@ -1,3 +1,4 @@
+// The developer console: the engine log's messages in their colours, behind a toggle button.
 #include "ui/LogConsole.h"
 
 #include "engine/resources/Resources.h"

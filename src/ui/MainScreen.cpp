@@ -1,3 +1,4 @@
+// The main screen: shows what the store holds and turns taps on its widgets into actions.
 #include "ui/MainScreen.h"
 
 #include <algorithm>

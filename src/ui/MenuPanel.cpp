@@ -1,3 +1,4 @@
+// The menu: music and sound switches, the guide, statistics, odds and a new game.
 #include "ui/MenuPanel.h"
 
 #include "audio/AudioManager.h"

@@ -1,3 +1,4 @@
+// The modal message with one button or a yes/no pair.
 #include "ui/MessageBox.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The odds panel: the picture, name and chance of every candidate of the next draw.
 #include "ui/OddsPanel.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The developer buttons that pin the current piece to one piece id.
 #include "ui/PinButton.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The score popup: the points of a merge shown for one second where it scored.
 #include "ui/ScorePopup.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The text statistics panel: every play counter of the game as rich text.
 #include "ui/StatisticsPanel.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The tip line above the board: a kept tip and temporary tips shown for one second.
 #include "ui/TipLine.h"
 
 #include "engine/scene/GameObject.h"

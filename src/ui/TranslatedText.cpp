@@ -1,3 +1,4 @@
+// Fills its object's text from the text table once, when it first becomes active.
 #include "ui/TranslatedText.h"
 
 #include "engine/scene/GameObject.h"

@@ -1,3 +1,4 @@
+// Builds the panels, masks, frames, texts and buttons of the dialogs, in their one shared look.
 #include "ui/WidgetFactory.h"
 
 #include "audio/ButtonSound.h"

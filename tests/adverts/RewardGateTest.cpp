@@ -1,3 +1,4 @@
+// Tests of the reward gate: requests granted at once, the closed switch and the advert ids.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Tests of the sound player: music and effect voices, the two switches and missing clips.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// Tests of the piece and buff sprites: their paths, kept per kind and level, missing ones.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Tests of the board: its layout, neighbour links, group search, and its cells and their views.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,3 +1,4 @@
+// Tests of the piece and skill table reader: attributes, faults, levels and the shipped table.
 #include <gtest/gtest.h>
 
 #include <filesystem>

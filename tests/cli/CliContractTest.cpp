@@ -1,3 +1,4 @@
+// Tests of the headless driver's commands, options, dumps, error lines and exit statuses.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Plays a fresh game through the headless driver to the end-of-game panel and restarts it.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the preferences stores: values, batches, locking, refused files and crash safety.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// Tests of timed routines: first step, frames and waits, stopping, and errors inside them.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Tests of the scene: the components' life cycle, the tree, copies, positions and taps.
 #include <gtest/gtest.h>
 
 #include <string>

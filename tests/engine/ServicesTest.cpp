@@ -1,3 +1,4 @@
+// Tests of the engine services: the random source, log, clock, XML reader and resources.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Tests of the one-slot preferences store: whole writes, unreadable values, refused commits.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests of the tweens: their paths frame by frame, list moves, stops and completion callbacks.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tests of creature moves: enclosed creatures turning into tombs and the order of moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>

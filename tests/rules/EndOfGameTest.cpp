@@ -1,3 +1,4 @@
+// Tests of the full board: what can still help, the one-time rescue and the game's end.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,4 @@
+// Tests of the merge rules: group sizes, level steps, chains and their scores.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of placing: the current, ready and item pieces, refused taps and closing each turn.
 #include <gtest/gtest.h>
 
 #include <ostream>

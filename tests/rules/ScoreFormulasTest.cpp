@@ -1,3 +1,4 @@
+// Tests of the score formulas: merge scores, cell coefficients, the board bonus and bombs.
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// Kills the headless game mid-turn and checks it restarts at the end of a closed turn.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Tests that statistics and exchanged pieces are saved at once, or with their turn.
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Preferences.h"

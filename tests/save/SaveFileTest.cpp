@@ -1,3 +1,4 @@
+// Tests of the save file: unreadable files set aside, backups and one running copy per save.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the saved-game records: writing and reading back, and refusing malformed texts.
 #include <gtest/gtest.h>
 
 #include <string>

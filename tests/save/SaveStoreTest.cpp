@@ -1,3 +1,4 @@
+// Tests of the save store: fresh games, restoring, clearing, versions, commits and damage.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Tests of choosing the texts' language from the locale name and the locale variables.
 #include "shell/Locale.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of start-up: entering the game behind the loading screen, its fade, broken tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>

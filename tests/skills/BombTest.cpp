@@ -1,3 +1,4 @@
+// Tests of the bomb: the cleared area, picked-up drops, its score and the board bonus.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the cell buffs: making them by id, triggers, the trap, the seed and restored buffs.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests that a drop item of an unknown type is logged as an error and skipped.
 #include <gtest/gtest.h>
 
 #include <string>

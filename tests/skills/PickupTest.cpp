@@ -1,3 +1,4 @@
+// Tests of collecting pieces that carry drops: what is granted and where it flies.
 #include <gtest/gtest.h>
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Tests of the refresh: the shuffle, the pieces' flights and merges or traps where they land.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the items cast on one cell: axe, bow, shovel, score bonus, seed, trap and watch.
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"

@@ -1,3 +1,4 @@
+// Tests of casting skills by id: one object per id, unknown ids and the casts refused.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the game state store: merge results, catalogue lookups, setters and item counts.
 #include <gtest/gtest.h>
 
 #include <string>

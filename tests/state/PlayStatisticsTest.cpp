@@ -1,3 +1,4 @@
+// Tests of the play statistics: draws, skill uses, pieces made and the other counters.
 #include <gtest/gtest.h>
 
 #include "board/PieceData.h"

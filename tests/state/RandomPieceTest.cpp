@@ -1,3 +1,4 @@
+// Tests of drawing the next piece: score tiers, weights, the watch, steps and exchanges.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,4 @@
+// Tests that the shipped tables are playable: constants, texts in both languages, tiers.
 #include <gtest/gtest.h>
 
 #include <string>

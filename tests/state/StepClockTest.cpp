@@ -1,3 +1,4 @@
+// Tests of the step clock: the start stamp, whole periods credited and clocks set back.
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"

@@ -1,3 +1,4 @@
+// Tests of the constant table: each field's element, conversions and configuration faults.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Tests of the drop table: reading drops and groups, faults, and the rolls and weighted picks.
 #include <gtest/gtest.h>
 
 #include <algorithm>

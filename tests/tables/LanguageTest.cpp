@@ -1,3 +1,4 @@
+// Tests of the text table: texts by id and language, skill tips and malformed entries.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the developer tools: the log console, their switch and the piece pin buttons.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Tests of the flying icons: their pool of images and their pop, flight and shrink.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Tests of greying out: packed colours, the filter material on images and texts.
 #include <gtest/gtest.h>
 
 #include <memory>

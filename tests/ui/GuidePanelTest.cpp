@@ -1,3 +1,4 @@
+// Tests of the guide: its pages, walking them with next and back, closing and reopening.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the main screen: exchanging pieces, counters, the item bar, refills and the guide.
 #include <gtest/gtest.h>
 
 #include "board/BoardCell.h"

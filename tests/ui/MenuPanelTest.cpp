@@ -1,3 +1,4 @@
+// Tests of the menu: the music and sound switches, its entries and their captions.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the message box: one-button and yes/no messages, replacing and chaining them.
 #include <gtest/gtest.h>
 
 #include <string>

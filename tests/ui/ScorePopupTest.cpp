@@ -1,3 +1,4 @@
+// Tests of the score popup: where labels show and stack, their second and their reuse.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Tests of the end-of-game, statistics and odds panels: their figures and their buttons.
 #include <gtest/gtest.h>
 
 #include <map>

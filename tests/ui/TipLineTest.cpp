@@ -1,3 +1,4 @@
+// Tests of the tip line: kept and temporary tips, the one-second timer and the pop-in.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests that translated texts are filled once, on first activation, for positive ids only.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the saturation filter: reading its material and greying colours.
 #include "engine/view/ColorFilter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of moving the keyboard focus to the nearest control in each direction.
 #include "engine/view/FocusNavigation.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of hit testing: the topmost image, clear corners, masks and the drawing order.
 #include "engine/view/HitTest.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of fitting the design into windows of any size and mapping points both ways.
 #include "engine/view/Letterbox.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of rich text: colour runs and line breaks where the text allows them.
 #include "engine/view/RichText.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of finding the window areas to draw again after a frame's changes.
 #include "engine/window/DamageTracker.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of choosing the font: the preferred one, fonts in subfolders, and none at all.
 #include "engine/window/FontLookup.h"
 
 #include <gtest/gtest.h>

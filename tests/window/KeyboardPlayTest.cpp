@@ -1,3 +1,4 @@
+// Tests of keyboard play: the ring, arrows across the board, shortcut keys and messages.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the mixer audio: music and sounds on their players, switches and no device.
 #include "engine/window/MixerAudio.h"
 
 #include <SDL.h>

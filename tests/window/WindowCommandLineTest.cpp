@@ -1,3 +1,4 @@
+// Tests of the window game's options, its screenshot mode and its exit statuses.
 #include "window/WindowCommandLine.h"
 
 #include <SDL.h>

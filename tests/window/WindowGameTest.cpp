@@ -1,3 +1,4 @@
+// Tests of the game in a window: clicks that place and merge, and how pieces and texts look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The advertising client that talks to no service and only records the banners asked for.
 #include "engine/ads/AdClient.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The process-wide audio backend: the headless one until another is installed.
 #include "engine/audio/Audio.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 

@@ -1,3 +1,4 @@
+// One voice of the audio backend: playing its clip once or looping, and stopping.
 #include "engine/audio/AudioPlayer.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// The silent audio backend that records the plays and stops of its players for tests.
 #include "engine/audio/HeadlessAudioBackend.h"
 
 #include "engine/audio/Audio.h"

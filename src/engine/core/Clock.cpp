@@ -1,3 +1,4 @@
+// The local wall clock: the system's, shifted by the time zone, or one installed for tests.
 #include "engine/core/Clock.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The engine log: info, warning and error lines, announced and mirrored to standard error.
 #include "engine/core/Log.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The seedable random source of the program: the same numbers for a seed on any library.
 #include "engine/core/Random.h"
 
 namespace engine {

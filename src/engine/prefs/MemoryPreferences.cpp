@@ -1,3 +1,4 @@
+// The throw-away preferences store kept in a map, for tests and `--prefs :memory:`.
 #include <map>
 
 #include "engine/prefs/Preferences.h"

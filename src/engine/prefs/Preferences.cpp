@@ -1,3 +1,4 @@
+// The installed preferences store, the default save file and names for damaged copies.
 #include "engine/prefs/Preferences.h"
 
 #include <pwd.h>

@@ -1,3 +1,4 @@
+// A preferences store written whole as one text into one slot: a file or a browser key.
 #include "engine/prefs/SlotPreferences.h"
 
 #include <charconv>

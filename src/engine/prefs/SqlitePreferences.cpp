@@ -1,3 +1,4 @@
+// The preferences store on an SQLite file: locking, durable batches and setting damage aside.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>

@@ -1,3 +1,4 @@
+// Resource files under one root: texts, sprites, sounds, materials and shaders, cached per run.
 #include "engine/resources/Resources.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The scheduler of timed routines: starting them, resuming them each frame or after a wait.
 #include "engine/routine/Routine.h"
 
 #include <algorithm>

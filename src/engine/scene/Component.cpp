@@ -1,3 +1,4 @@
+// The base of behaviours and widgets: enabling, activity and the routines they start.
 #include "engine/scene/Component.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// The scene tree: objects, parents and siblings, world positions, copies, start and update.
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The widgets' own behaviour: an image's native size, text without tags, a button's tap.
 #include "engine/scene/Widgets.h"
 
 #include "engine/scene/GameObject.h"

@@ -1,3 +1,4 @@
+// The frame clock: the time of the last frame and the game time since start.
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// The saturation filter of the grey shader, as the front ends apply it to colours.
 #include "engine/view/ColorFilter.h"
 
 #include <algorithm>

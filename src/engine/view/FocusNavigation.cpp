@@ -1,3 +1,4 @@
+// Moving the keyboard focus with the arrow keys to the nearest point in that direction.
 #include "engine/view/FocusNavigation.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Which object and button a tap lands on: the topmost image there, opaque enough.
 #include "engine/view/HitTest.h"
 
 #include "engine/scene/GameObject.h"

@@ -1,3 +1,4 @@
+// Fitting the 1080 x 1920 design into a window, and converting between their coordinates.
 #include "engine/view/Letterbox.h"
 
 #include <algorithm>

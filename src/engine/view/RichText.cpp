@@ -1,3 +1,4 @@
+// Rich text as drawn: colour tags split into runs, and runs broken into lines.
 #include "engine/view/RichText.h"
 
 #include "engine/view/LineBreaks.h"

@@ -1,3 +1,4 @@
+// The scene flattened into drawing order, with each item's rectangle and a digest of its look.
 #include "engine/view/SceneView.h"
 
 #include <cstring>

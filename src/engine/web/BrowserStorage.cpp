@@ -1,3 +1,4 @@
+// The page's preferences store: the whole store in one key of the browser's local storage.
 #include "engine/web/BrowserStorage.h"
 
 #include <emscripten.h>

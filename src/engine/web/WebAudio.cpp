@@ -1,3 +1,4 @@
+// The page's Web Audio as the engine's audio backend.
 #include "engine/web/WebAudio.h"
 
 #include <emscripten.h>

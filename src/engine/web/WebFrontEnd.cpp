@@ -1,3 +1,4 @@
+// The scene drawn on the page's canvas, with the page's pointer and keys as input.
 #include "engine/web/WebFrontEnd.h"
 
 #include <emscripten.h>

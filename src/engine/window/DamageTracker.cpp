@@ -1,3 +1,4 @@
+// Finds the areas of the window that must be drawn again after a frame's changes.
 #include "engine/window/DamageTracker.h"
 
 #include <algorithm>

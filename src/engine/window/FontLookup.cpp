@@ -1,3 +1,4 @@
+// Choosing the one installed font that carries both Chinese and Latin letters.
 #include "engine/window/FontLookup.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,3 +1,4 @@
+// Frame time from the real clock, with stalls cut short so animations do not jump.
 #include "engine/window/FrameClock.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// A frame read back from the renderer: its pixels and writing it as a PNG file.
 #include "engine/window/FrameImage.h"
 
 #include <SDL.h>

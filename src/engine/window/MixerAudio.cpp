@@ -1,3 +1,4 @@
+// Sound through SDL2_mixer: music on the music stream, each other player on its own channel.
 #include "engine/window/MixerAudio.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Shrinking a picture to its shown size by averaging the pixels each one covers.
 #include "engine/window/PictureReduction.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Draws the scene's items into the window: sprites, plain fills, grey copies and texts.
 #include "engine/window/SceneRenderer.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The window's sprite pixels: textures, grey copies and alpha, loaded once at the shown size.
 #include "engine/window/SpriteCache.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Lays out and draws texts with the one font, keeping each drawn text as a texture.
 #include "engine/window/TextRenderer.h"
 
 #include <SDL.h>

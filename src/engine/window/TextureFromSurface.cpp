@@ -1,3 +1,4 @@
+// Makes a texture of a surface's pixels in the layout every SDL renderer takes.
 #include "engine/window/TextureFromSurface.h"
 
 #include <SDL.h>

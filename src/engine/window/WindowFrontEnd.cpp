@@ -1,3 +1,4 @@
+// The scene in an SDL window: drawing each frame, and clicks, touches and keys as input.
 #include "engine/window/WindowFrontEnd.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// XML documents on pugixml: parsing, read-only nodes, attributes and line numbers.
 #include "engine/xml/Xml.h"
 
 #include <algorithm>
