@@ -1,9 +1,12 @@
 // Measures, draw shares and the files of a run folder.
 #include "RunData.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "cli/Bootstrap.h"
 
@@ -111,13 +114,39 @@ nlohmann::json DrawSharesOf(const std::vector<GameRecord>& games) {
     return shares;
 }
 
+namespace {
+// Each measure is resampled with a seed of its own, so running them on several threads gives the
+// same figures in any order; the resampling is most of the time left after the games.
+std::vector<cli::Distribution> DescribeAll(const std::vector<Measure>& all) {
+    std::vector<cli::Distribution> distributions(all.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < all.size(); i = next++) {
+            distributions[i] = cli::Describe(all[i].values, kSummarySeed + i);
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    return distributions;
+}
+}  // namespace
+
 nlohmann::json SummaryOf(const RunData& run) {
     nlohmann::json summary = run.settings;
     summary["games"] = run.games.size();
     nlohmann::json measures = nlohmann::json::object();
-    std::uint64_t seed = kSummarySeed;
-    for (const Measure& measure : MeasuresOf(run.games)) {
-        const cli::Distribution d = cli::Describe(measure.values, seed++);
+    const std::vector<Measure> all = MeasuresOf(run.games);
+    const std::vector<cli::Distribution> distributions = DescribeAll(all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Measure& measure = all[i];
+        const cli::Distribution& d = distributions[i];
         measures[measure.key] = {{"label", measure.label},           {"mean", EstimateJson(d.mean)},
                                  {"median", EstimateJson(d.median)}, {"p5", EstimateJson(d.p5)},
                                  {"p25", EstimateJson(d.p25)},       {"p75", EstimateJson(d.p75)},
