@@ -3,11 +3,11 @@
 
 #include <charconv>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/MapPreferences.h"
 
 namespace engine {
 
@@ -108,59 +108,9 @@ std::optional<PreferencesStore::Entry> DecodeLine(std::string_view line) {
 }
 
 // The entries live in memory; the slot holds their text form as of the last commit.
-class SlotPreferences final : public PreferencesStore {
+class SlotPreferences final : public MapPreferences {
 public:
     explicit SlotPreferences(std::unique_ptr<StorageSlot> slot) : m_slot(std::move(slot)) {}
-
-    void Load(std::vector<Entry> entries) {
-        for (Entry& entry : entries) {
-            std::string key = entry.key;
-            m_entries.insert_or_assign(std::move(key), std::move(entry));
-        }
-    }
-
-    bool HasKey(std::string_view key) const override { return m_entries.contains(key); }
-
-    int GetInt(std::string_view key, int defaultValue) const override {
-        const Entry* entry = Find(key);
-        return entry != nullptr && entry->isInt ? entry->intValue : defaultValue;
-    }
-
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-        const Entry* entry = Find(key);
-        return std::string(entry != nullptr && !entry->isInt ? std::string_view(entry->text)
-                                                             : defaultValue);
-    }
-
-    void SetInt(std::string_view key, int value) override {
-        Store(Entry{std::string(key), true, value, {}});
-    }
-
-    void SetString(std::string_view key, std::string_view value) override {
-        Store(Entry{std::string(key), false, 0, std::string(value)});
-    }
-
-    void DeleteKey(std::string_view key) override {
-        const auto found = m_entries.find(key);
-        if (found != m_entries.end()) {
-            m_entries.erase(found);
-            Changed();
-        }
-    }
-
-    void DeleteAll() override {
-        m_entries.clear();
-        Changed();
-    }
-
-    std::vector<Entry> Entries() const override {
-        std::vector<Entry> entries;
-        entries.reserve(m_entries.size());
-        for (const auto& [key, entry] : m_entries) {
-            entries.push_back(entry);
-        }
-        return entries;
-    }
 
     void BeginBatch() override { ++m_batchDepth; }
 
@@ -181,18 +131,7 @@ public:
     CommitOutcome LastCommit() const override { return m_lastCommit; }
 
 private:
-    const Entry* Find(std::string_view key) const {
-        const auto found = m_entries.find(key);
-        return found == m_entries.end() ? nullptr : &found->second;
-    }
-
-    void Store(Entry entry) {
-        std::string key = entry.key;
-        m_entries.insert_or_assign(std::move(key), std::move(entry));
-        Changed();
-    }
-
-    void Changed() {
+    void Changed() override {
         m_pending = true;
         if (m_batchDepth == 0) {
             Commit();
@@ -227,8 +166,6 @@ private:
     }
 
     std::unique_ptr<StorageSlot> m_slot;
-    // std::less<> orders by byte value like std::string, and lets string_views look keys up.
-    std::map<std::string, Entry, std::less<>> m_entries;
     int m_batchDepth = 0;
     bool m_pending = false;  // a change not yet in the slot
     CommitOutcome m_lastCommit;
