@@ -1,17 +1,10 @@
 // Fuzzes the drop table reader ("Configer/Drop") and a roll of every drop it read.
 #include "FuzzSupport.h"
-#include "board/PieceCatalogue.h"
-#include "board/PieceTableReader.h"
 #include "tables/DropTable.h"
 #include "tables/DropTableReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool pieces = [] {
-        hexmerge::fuzz::SetUpOnce();
-        hexmerge::PieceCatalogue::Instance().Load(hexmerge::PieceTableReader());
-        return true;
-    }();
-    (void)pieces;
+    hexmerge::fuzz::LoadPiecesOnce();
     hexmerge::fuzz::ReadTable(hexmerge::DropTableReader::kXmlPath, data, size, [] {
         hexmerge::DropTable& drops = hexmerge::DropTable::Instance();
         drops.Init();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "board/PieceCatalogue.h"
+#include "board/PieceTableReader.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "tables/ConfigError.h"
@@ -18,6 +20,16 @@ inline void SetUpOnce() {
     static const bool done = [] {
         engine::Log::Instance().SetMirrorToStderr(false);
         engine::Resources::Instance().SetRoot(HEXMERGE_SOURCE_RESOURCES);
+        return true;
+    }();
+    (void)done;
+}
+
+// SetUpOnce, and the game's own piece table loaded once, for the readers that look pieces up.
+inline void LoadPiecesOnce() {
+    static const bool done = [] {
+        SetUpOnce();
+        PieceCatalogue::Instance().Load(PieceTableReader());
         return true;
     }();
     (void)done;

@@ -1,17 +1,10 @@
 // Fuzzes the new-piece weight table reader ("Configer/RamdomWeight") and a draw from it, over
 // the game's own piece table.
 #include "FuzzSupport.h"
-#include "board/PieceCatalogue.h"
-#include "board/PieceTableReader.h"
 #include "state/PieceWeights.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool pieces = [] {
-        hexmerge::fuzz::SetUpOnce();
-        hexmerge::PieceCatalogue::Instance().Load(hexmerge::PieceTableReader());
-        return true;
-    }();
-    (void)pieces;
+    hexmerge::fuzz::LoadPiecesOnce();
     hexmerge::fuzz::ReadTable(hexmerge::WeightTableReader::kXmlPath, data, size, [] {
         hexmerge::PieceWeights& weights = hexmerge::PieceWeights::Instance();
         weights.Init();
