@@ -168,6 +168,26 @@ json SetColor() {
     return {{"field", "set"}, {"type", "nominal"}, {"title", "Table set"}};
 }
 
+// One small chart a table set, side by side.
+json SetColumns() {
+    return {{"field", "set"}, {"title", "Table set"}};
+}
+
+// A vertical axis of shares, shown as percentages.
+json ShareAxis(const std::string& title) {
+    return {{"field", "share"},
+            {"type", "quantitative"},
+            {"title", title},
+            {"axis", {{"format", "%"}}}};
+}
+
+// The same for shares that stack up to the whole.
+json StackedShareAxis(const std::string& title) {
+    json axis = ShareAxis(title);
+    axis["stack"] = "normalize";
+    return axis;
+}
+
 json Chart(const std::string& title, const std::string& description, json data, json body) {
     json chart = std::move(body);
     chart["$schema"] = "https://vega.github.io/schema/vega-lite/v6.json";
@@ -186,7 +206,7 @@ json Plots(const std::vector<RunData>& runs) {
                 {{"x", {{"field", "score"}, {"bin", {{"maxbins", 40}}}, {"title", "Final score"}}},
                  {"y", {{"aggregate", "count"}, {"title", "Games"}}},
                  {"color", SetColor()},
-                 {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
+                 {"column", SetColumns()}}}}));
     plots.push_back(
         Chart("Game length", "Share of games still going after each turn (a survival curve)",
               SurvivalRows(runs),
@@ -194,11 +214,7 @@ json Plots(const std::vector<RunData>& runs) {
                {"width", 560},
                {"encoding",
                 {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
-                 {"y",
-                  {{"field", "share"},
-                   {"type", "quantitative"},
-                   {"title", "Games still going"},
-                   {"axis", {{"format", "%"}}}}},
+                 {"y", ShareAxis("Games still going")},
                  {"color", SetColor()}}}}));
     plots.push_back(
         Chart("Highest piece reached",
@@ -208,11 +224,7 @@ json Plots(const std::vector<RunData>& runs) {
                {"encoding",
                 {{"x", {{"field", "level"}, {"type", "ordinal"}, {"title", "Highest level"}}},
                  {"xOffset", {{"field", "set"}}},
-                 {"y",
-                  {{"field", "share"},
-                   {"type", "quantitative"},
-                   {"title", "Share of games"},
-                   {"axis", {{"format", "%"}}}}},
+                 {"y", ShareAxis("Share of games")},
                  {"color", SetColor()},
                  {"column", {{"field", "kind"}, {"title", "Kind of piece"}}}}}}));
     plots.push_back(
@@ -224,14 +236,9 @@ json Plots(const std::vector<RunData>& runs) {
                {"width", 360},
                {"encoding",
                 {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
-                 {"y",
-                  {{"field", "share"},
-                   {"type", "quantitative"},
-                   {"stack", "normalize"},
-                   {"title", "Share of draws"},
-                   {"axis", {{"format", "%"}}}}},
+                 {"y", StackedShareAxis("Share of draws")},
                  {"color", {{"field", "piece"}, {"type", "nominal"}, {"title", "Piece"}}},
-                 {"column", {{"field", "set"}, {"title", "Table set"}}}}}}));
+                 {"column", SetColumns()}}}}));
     plots.push_back(Chart(
         "Items used", "How often a game uses each item, on average", ItemRows(runs),
         {{"mark", "bar"},
@@ -247,11 +254,7 @@ json Plots(const std::vector<RunData>& runs) {
                            {"encoding",
                             {{"x", {{"field", "reason"}, {"type", "nominal"}, {"title", "End"}}},
                              {"xOffset", {{"field", "set"}}},
-                             {"y",
-                              {{"field", "share"},
-                               {"type", "quantitative"},
-                               {"title", "Share of games"},
-                               {"axis", {{"format", "%"}}}}},
+                             {"y", ShareAxis("Share of games")},
                              {"color", SetColor()}}}}));
     return plots;
 }
