@@ -13,10 +13,7 @@
 namespace hexmerge {
 namespace {
 
-using testing::kAnimal;
-using testing::kBird;
-using testing::kStone2;
-using testing::kTomb1;
+using namespace testing::pieces;
 
 // Board facts these cases rely on: corner 20 touches 21, 8 and 22; cell 21 touches 23, 9, 8
 // and 20; the centre 1 touches 2 to 7; cell 2 touches 8, 9, 3, 1, 7 and 10; cell 5 touches 1, 4,

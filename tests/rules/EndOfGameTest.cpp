@@ -20,8 +20,7 @@
 namespace hexmerge {
 namespace {
 
-using testing::kAnimal;
-using testing::kB1;
+using namespace testing::pieces;
 
 constexpr int kAxe = 601;
 constexpr int kShovel = 603;

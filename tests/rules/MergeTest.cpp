@@ -13,12 +13,7 @@
 namespace hexmerge {
 namespace {
 
-using testing::kB1;
-using testing::kB2;
-using testing::kB3;
-using testing::kB4;
-using testing::kB5;
-using testing::kStone2;
+using namespace testing::pieces;
 
 class MergeTest : public testing::RulesFixture {};
 

@@ -14,11 +14,7 @@
 namespace hexmerge {
 namespace {
 
-using testing::kAnimal;
-using testing::kB1;
-using testing::kB2;
-using testing::kB3;
-using testing::kBomb;
+using namespace testing::pieces;
 
 class PlacementTest : public testing::RulesFixture {
 protected:

@@ -17,7 +17,8 @@
 
 namespace hexmerge::testing {
 
-// Piece ids of the test table.
+// Piece ids of the test table; a test names them all with `using namespace testing::pieces;`.
+namespace pieces {
 inline constexpr int kB1 = 101;  // score 10
 inline constexpr int kB2 = 102;  // score 30
 inline constexpr int kB3 = 103;  // score 90
@@ -28,6 +29,8 @@ inline constexpr int kBird = 301;
 inline constexpr int kTomb1 = 401;
 inline constexpr int kStone2 = 502;  // never merges: fills cells that must stay put
 inline constexpr int kBomb = 607;
+}  // namespace pieces
+using namespace pieces;
 
 // Names each case of a table after its `name` field.
 struct CaseName {

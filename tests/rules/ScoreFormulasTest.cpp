@@ -12,11 +12,7 @@
 namespace hexmerge {
 namespace {
 
-using testing::kB1;
-using testing::kB2;
-using testing::kB3;
-using testing::kB4;
-using testing::kB5;
+using namespace testing::pieces;
 
 class ScoreFormulasTest : public testing::RulesFixture {
 protected:

@@ -23,13 +23,7 @@
 namespace hexmerge {
 namespace {
 
-using testing::kAnimal;
-using testing::kB1;
-using testing::kB2;
-using testing::kB3;
-using testing::kBird;
-using testing::kStone2;
-using testing::kTomb1;
+using namespace testing::pieces;
 
 constexpr int kTomb2 = 402;
 constexpr int kTomb3 = 403;  // the top tomb; carries drop 1 (a trap and three steps)

@@ -8,6 +8,7 @@
 #include "rules/RulesController.h"
 #include "shell/GameBoot.h"
 #include "shell/Startup.h"
+#include "ui/MainScreen.h"
 
 namespace hexmerge::testing {
 
@@ -36,6 +37,15 @@ protected:
         m_dt = dt;
         m_main = GameBoot::Boot(std::move(options));
         return m_main;
+    }
+
+    // Boots and runs the first frame, after which the main screen is there; call inside
+    // ASSERT_NO_FATAL_FAILURE.
+    void BootToMainScreen() {
+        Boot();
+        ASSERT_TRUE(m_main->Entered()) << m_main->StartupError();
+        Frames(1);
+        ASSERT_NE(MainScreen::Instance, nullptr);
     }
 
     void TearDown() override { GameBoot::Shutdown(); }

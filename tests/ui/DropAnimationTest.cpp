@@ -20,10 +20,7 @@ constexpr int kFrameBudget = 2000;
 class DropAnimationTest : public testing::GameFixture {
 protected:
     void SetUp() override {
-        Boot();
-        ASSERT_TRUE(m_main->Entered()) << m_main->StartupError();
-        Frames(1);
-        ASSERT_NE(MainScreen::Instance, nullptr);
+        ASSERT_NO_FATAL_FAILURE(BootToMainScreen());
         m_sprite = engine::Resources::Instance().LoadSprite("Texture_Game/Icon/Basics/b1");
         ASSERT_NE(m_sprite, nullptr);
     }

@@ -17,10 +17,7 @@ namespace {
 class ScorePopupTest : public testing::GameFixture {
 protected:
     void SetUp() override {
-        Boot();
-        ASSERT_TRUE(m_main->Entered()) << m_main->StartupError();
-        Frames(1);
-        ASSERT_NE(MainScreen::Instance, nullptr);
+        ASSERT_NO_FATAL_FAILURE(BootToMainScreen());
         m_popup = BuildScorePopup(&MainScreen::Instance->gameObject());
     }
 

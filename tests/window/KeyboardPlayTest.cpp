@@ -17,19 +17,9 @@
 namespace hexmerge::testing {
 namespace {
 
-class KeyboardPlayTest : public WindowGameFixture {
+class KeyboardPlayTest : public KeyboardPlayFixture {
 protected:
-    void SetUp() override {
-        WindowGameFixture::SetUp();
-        if (!HasFatalFailure()) {
-            m_play = app::KeyboardPlay::Attach(*m_window);
-            Frames(1);
-        }
-    }
-
     engine::Vec2 FocusCentre() const { return CentreOf(m_play->Focus()->gameObject()); }
-
-    app::KeyboardPlay* m_play = nullptr;
 };
 
 TEST_F(KeyboardPlayTest, TheFirstKeyShowsTheRingOnTheMiddleOfTheBoardAndEnterPlacesThePiece) {

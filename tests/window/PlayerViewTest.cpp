@@ -18,16 +18,8 @@
 namespace hexmerge::testing {
 namespace {
 
-class PlayerViewTest : public WindowGameFixture {
+class PlayerViewTest : public KeyboardPlayFixture {
 protected:
-    void SetUp() override {
-        WindowGameFixture::SetUp();
-        if (!HasFatalFailure()) {
-            m_play = app::KeyboardPlay::Attach(*m_window);
-            Frames(1);
-        }
-    }
-
     // A player's click on the middle of a control.
     void ClickOn(const char* control) {
         engine::Button* button = cli::FindControl(control);
@@ -44,8 +36,6 @@ protected:
 
     MainScreen& Screen() const { return *m_main->m_mainScreen; }
     MessageBox& Box() const { return *Screen().m_messageBox; }
-
-    app::KeyboardPlay* m_play = nullptr;
 };
 
 struct MenuEntryCase {

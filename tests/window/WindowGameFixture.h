@@ -150,4 +150,18 @@ protected:
     Startup* m_main = nullptr;
 };
 
+// The same with the keyboard play of the window game attached, one frame after.
+class KeyboardPlayFixture : public WindowGameFixture {
+protected:
+    void SetUp() override {
+        WindowGameFixture::SetUp();
+        if (!HasFatalFailure()) {
+            m_play = app::KeyboardPlay::Attach(*m_window);
+            Frames(1);
+        }
+    }
+
+    app::KeyboardPlay* m_play = nullptr;
+};
+
 }  // namespace hexmerge::testing
