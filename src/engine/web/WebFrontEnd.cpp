@@ -3,16 +3,11 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "engine/view/ColorFilter.h"
 #include "engine/view/HitTest.h"
-#include "engine/view/RichText.h"
+#include "engine/view/ItemDrawing.h"
 
 // The page side of the drawing lives in web/view.js as the global HexmergeView.
 // clang-format off
@@ -64,56 +59,11 @@ const Color kBackdrop{0.12f, 0.16f, 0.22f, 1};
 
 WebFrontEnd* s_current = nullptr;
 
-struct WindowRect {
-    float x = 0;
-    float y = 0;
-    float w = 0;
-    float h = 0;
-};
-
-WindowRect ToWindow(const view::DesignRect& rect, const view::Letterbox& box) {
-    const Vec2 topLeft = box.ToWindow({rect.Left(), rect.Top()});
-    return {topLeft.x, topLeft.y, rect.size.x * box.scale, rect.size.y * box.scale};
-}
+using view::ItemDrawing;
+using view::WindowRect;
 
 void Fill(const WindowRect& r, Color color, float alpha) {
     hm_fill(r.x, r.y, r.w, r.h, color.r, color.g, color.b, alpha);
-}
-
-float SaturationOf(const std::shared_ptr<Material>& material) {
-    return view::ColorFilter::SaturationOf(material.get());
-}
-
-int LineStart(const view::TextLine& line, int width, Text::Align align) {
-    switch (align) {
-        case Text::Align::Left:
-            return 0;
-        case Text::Align::Center:
-            return (width - line.width) / 2;
-        case Text::Align::Right:
-            return width - line.width;
-    }
-    return 0;
-}
-
-struct TextLook {
-    int pixelSize = 1;
-    int wrapWidth = 1;
-    bool outline = false;
-    int outlinePixels = 0;
-    Color outlineColor;
-    float saturation = 1;
-};
-
-std::string KeyOf(const Text& text, const TextLook& look) {
-    char numbers[256];
-    std::snprintf(
-        numbers, sizeof numbers, "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
-        text.richText ? 1 : 0, look.pixelSize, look.wrapWidth, static_cast<int>(text.align),
-        look.outline ? 1 : 0, look.outlinePixels, look.saturation, text.color.r, text.color.g,
-        text.color.b, text.color.a, look.outlineColor.r, look.outlineColor.g, look.outlineColor.b,
-        look.outlineColor.a);
-    return numbers + text.text;
 }
 
 }  // namespace
@@ -177,21 +127,11 @@ void WebFrontEnd::QueueKey(const view::KeyPress& press) {
 }
 
 void WebFrontEnd::PointerDown(Vec2 pixel) {
-    m_pointerDown = true;
-    m_pressed = ButtonAt(CurrentLetterbox().ToDesign(pixel));
+    m_taps.Down(CurrentLetterbox().ToDesign(pixel));
 }
 
-// A tap is a press and a release on the same button, as on a phone: sliding off cancels it.
 void WebFrontEnd::PointerUp(Vec2 pixel) {
-    if (!m_pointerDown) {
-        return;
-    }
-    m_pointerDown = false;
-    Button* pressed = m_pressed;
-    m_pressed = nullptr;
-    if (pressed != nullptr && ButtonAt(CurrentLetterbox().ToDesign(pixel)) == pressed) {
-        pressed->Tap();
-    }
+    m_taps.Up(CurrentLetterbox().ToDesign(pixel));
 }
 
 void WebFrontEnd::DispatchInput() {
@@ -262,25 +202,23 @@ void WebFrontEnd::DrawItem(const view::ViewItem& item, const view::Letterbox& bo
 
 void WebFrontEnd::DrawImage(const view::ViewItem& item, const view::Letterbox& box) {
     const Image& image = *item.image;
-    const float alpha = image.color.a * item.alpha;
-    if (alpha <= 0 || item.rect.size.x <= 0 || item.rect.size.y <= 0) {
+    const view::ImageDrawing drawing = ItemDrawing::ImageOf(item, box);
+    if (!drawing.visible) {
         return;
     }
-    const float saturation = SaturationOf(image.material);
-    const WindowRect rect = ToWindow(item.rect, box);
+    const WindowRect& rect = drawing.rect;
     if (image.sprite == nullptr) {
-        Fill(rect, view::ColorFilter::Desaturate(image.color, saturation), alpha);
+        Fill(rect, drawing.fill, drawing.alpha);
         return;
     }
     const int id = SpriteId(*image.sprite);
-    if (saturation > 0) {
+    if (drawing.colouredSprite) {
         hm_sprite(id, 0, rect.x, rect.y, rect.w, rect.h, image.color.r, image.color.g,
-                  image.color.b, alpha);
+                  image.color.b, drawing.alpha);
     }
-    if (saturation < 1) {
-        const Color grey = view::ColorFilter::Desaturate(image.color, 0);
-        const float weight = saturation > 0 ? 1 - saturation : 1;
-        hm_sprite(id, 1, rect.x, rect.y, rect.w, rect.h, grey.r, grey.g, grey.b, alpha * weight);
+    if (drawing.greySprite) {
+        const Color grey = drawing.greyTint;
+        hm_sprite(id, 1, rect.x, rect.y, rect.w, rect.h, grey.r, grey.g, grey.b, drawing.greyAlpha);
     }
 }
 
@@ -288,52 +226,32 @@ void WebFrontEnd::DrawImage(const view::ViewItem& item, const view::Letterbox& b
 // animation does not lay the text out again every frame.
 const WebFrontEnd::TextLayout* WebFrontEnd::LayOut(const view::ViewItem& item,
                                                    const view::Letterbox& box) {
-    const Text& text = *item.text;
-    const auto* outline = item.object->GetComponent<Outline>();
-    TextLook look;
-    look.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * box.scale)));
-    look.wrapWidth = std::max(1, static_cast<int>(std::lround(item.object->size().x * box.scale)));
-    look.outline = outline != nullptr && outline->enabled() && text.material == nullptr;
-    if (look.outline) {
-        look.outlineColor = outline->color;
-        look.outlinePixels =
-            std::max(1, static_cast<int>(std::lround(outline->distance * box.scale)));
-    }
-    look.saturation = SaturationOf(text.material);
-    const std::string key = KeyOf(text, look);
+    const view::TextLook look = ItemDrawing::TextLookOf(item, box);
+    const std::string key = ItemDrawing::KeyOf(look);
     if (auto found = m_texts.find(key); found != m_texts.end()) {
         found->second.lastUsed = m_frame;
         return &found->second;
     }
-    std::vector<view::TextRun> runs = view::RichText::Parse(text.text, text.color, text.richText);
-    for (view::TextRun& run : runs) {
-        run.color = view::ColorFilter::Desaturate(run.color, look.saturation);
-    }
     const int size = look.pixelSize;
-    const std::vector<view::TextLine> lines = view::RichText::BreakLines(
-        runs, look.wrapWidth,
-        [size](const std::string& piece) { return hm_measure_text(piece.c_str(), size); });
-    int width = 0;
-    for (const view::TextLine& line : lines) {
-        width = std::max(width, line.width);
-    }
-    const int lineSkip = hm_line_skip(size);
-    const int height = lineSkip * static_cast<int>(lines.size());
-    if (width == 0 || height == 0) {
+    const view::TextBlock block = ItemDrawing::LayOut(
+        look, [size](const std::string& piece) { return hm_measure_text(piece.c_str(), size); },
+        hm_line_skip(size));
+    if (block.Empty()) {
         return nullptr;
     }
     TextLayout layout;
     layout.id = m_nextTextId++;
     layout.padding = look.outline ? look.outlinePixels : 0;
-    layout.width = width + 2 * layout.padding;
-    layout.height = height + 2 * layout.padding;
+    layout.width = block.width + 2 * layout.padding;
+    layout.height = block.height + 2 * layout.padding;
     layout.lastUsed = m_frame;
-    const Color outlineColor = view::ColorFilter::Desaturate(look.outlineColor, look.saturation);
+    const Color outlineColor = block.outlineColor;
     hm_text_begin(layout.id, layout.width, layout.height);
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        const int x0 = LineStart(lines[l], width, text.align) + layout.padding;
-        const int y = static_cast<int>(l) * lineSkip + layout.padding;
-        for (const view::LinePiece& piece : lines[l].pieces) {
+    for (std::size_t l = 0; l < block.lines.size(); ++l) {
+        const view::TextLine& line = block.lines[l];
+        const int x0 = ItemDrawing::LineStart(line, block.width, look.align) + layout.padding;
+        const int y = static_cast<int>(l) * block.lineSkip + layout.padding;
+        for (const view::LinePiece& piece : line.pieces) {
             hm_text_piece(layout.id, piece.text.c_str(), size, x0 + piece.x, y, piece.color.r,
                           piece.color.g, piece.color.b, piece.color.a,
                           look.outline ? look.outlinePixels : 0, outlineColor.r, outlineColor.g,
@@ -344,25 +262,16 @@ const WebFrontEnd::TextLayout* WebFrontEnd::LayOut(const view::ViewItem& item,
 }
 
 void WebFrontEnd::DrawText(const view::ViewItem& item, const view::Letterbox& box) {
-    if (item.alpha <= 0 || item.scale <= 0 || item.text->text.empty()) {
+    if (!ItemDrawing::ShowsText(item)) {
         return;
     }
     const TextLayout* layout = LayOut(item, box);
     if (layout == nullptr) {
         return;
     }
-    const float s = item.scale;
-    const float w = static_cast<float>(layout->width) * s;
-    const float h = static_cast<float>(layout->height) * s;
-    const float pad = static_cast<float>(layout->padding) * s;
-    const WindowRect area = ToWindow(item.rect, box);
-    float x = area.x + (area.w - w) / 2;
-    if (item.text->align == Text::Align::Left) {
-        x = area.x - pad;
-    } else if (item.text->align == Text::Align::Right) {
-        x = area.x + area.w - w + pad;
-    }
-    hm_text_draw(layout->id, x, area.y + (area.h - h) / 2, w, h, item.alpha);
+    const WindowRect placed =
+        ItemDrawing::PlaceText(item, box, layout->width, layout->height, layout->padding);
+    hm_text_draw(layout->id, placed.x, placed.y, placed.w, placed.h, item.alpha);
 }
 
 void WebFrontEnd::ForgetUnusedTexts() {

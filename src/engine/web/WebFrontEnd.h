@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/view/KeyPress.h"
 #include "engine/view/Letterbox.h"
+#include "engine/view/PointerTaps.h"
 #include "engine/view/SceneView.h"
 #include "engine/view/TapSurface.h"
 
@@ -88,8 +89,7 @@ private:
     std::vector<PointerEvent> m_pointer;
     std::vector<view::KeyPress> m_keys;
     view::KeyHandler m_keyHandler;
-    Button* m_pressed = nullptr;
-    bool m_pointerDown = false;
+    view::PointerTaps m_taps{*this};
     bool m_dirty = true;
     std::uint64_t m_lastFingerprint = 0;
     std::uint64_t m_drawn = 0;

@@ -8,22 +8,26 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
-#include "engine/view/ColorFilter.h"
+#include "engine/view/ItemDrawing.h"
 #include "engine/window/SpriteCache.h"
 #include "engine/window/TextRenderer.h"
 
 namespace engine::window {
 
-using view::ColorFilter;
+using view::ImageDrawing;
+using view::ItemDrawing;
 namespace {
 
 std::uint8_t Byte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
 }
 
+SDL_FRect ToSdl(const view::WindowRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
 SDL_FRect WindowRect(const DesignRect& rect, const Letterbox& box) {
-    const Vec2 topLeft = box.ToWindow({rect.Left(), rect.Top()});
-    return {topLeft.x, topLeft.y, rect.size.x * box.scale, rect.size.y * box.scale};
+    return ToSdl(ItemDrawing::ToWindow(rect, box));
 }
 
 SDL_Rect ToSdl(const PixelRect& r) {
@@ -78,10 +82,6 @@ void Fill(SDL_Renderer* renderer, const PixelRect& area, Color color) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderFillRect(renderer, &rect);
-}
-
-float SaturationOf(const std::shared_ptr<Material>& material) {
-    return ColorFilter::SaturationOf(material.get());
 }
 
 }  // namespace
@@ -198,7 +198,8 @@ PixelRect SceneRenderer::Bounds(const ViewItem& item, const Letterbox& box) {
     if (item.text != nullptr && m_texts != nullptr) {
         const PlacedText placed = PlaceText(item, box);
         if (placed.image != nullptr) {
-            const PixelRect text = Enclosing(placed.x, placed.y, placed.w, placed.h);
+            const view::WindowRect& drawn = placed.rect;
+            const PixelRect text = Enclosing(drawn.x, drawn.y, drawn.w, drawn.h);
             const SDL_Rect a = ToSdl(bounds);
             const SDL_Rect b = ToSdl(text);
             SDL_Rect u;
@@ -211,31 +212,28 @@ PixelRect SceneRenderer::Bounds(const ViewItem& item, const Letterbox& box) {
 
 void SceneRenderer::DrawImage(const ViewItem& item, const Letterbox& box) {
     const Image& image = *item.image;
-    const float alpha = image.color.a * item.alpha;
-    if (alpha <= 0 || item.rect.size.x <= 0 || item.rect.size.y <= 0) {
+    const ImageDrawing drawing = ItemDrawing::ImageOf(item, box);
+    if (!drawing.visible) {
         return;
     }
-    const float saturation = SaturationOf(image.material);
-    const SDL_FRect rect = WindowRect(item.rect, box);
+    const SDL_FRect rect = ToSdl(drawing.rect);
     if (image.sprite == nullptr) {
-        FillRect(rect, ColorFilter::Desaturate(image.color, saturation), alpha);
+        FillRect(rect, drawing.fill, drawing.alpha);
         return;
     }
-    if (saturation >= 1) {
+    if (drawing.saturation >= 1) {
         if (const std::optional<Color> plain = m_sprites.UniformColor(*image.sprite)) {
             const Color tint = image.color;
             FillRect(rect, {tint.r * plain->r, tint.g * plain->g, tint.b * plain->b, 1},
-                     alpha * plain->a);
+                     drawing.alpha * plain->a);
             return;
         }
     }
-    if (saturation > 0) {
-        DrawSprite(*image.sprite, false, rect, image.color, alpha);
+    if (drawing.colouredSprite) {
+        DrawSprite(*image.sprite, false, rect, image.color, drawing.alpha);
     }
-    if (saturation < 1) {
-        const Color grey = ColorFilter::Desaturate(image.color, 0);
-        const float weight = saturation > 0 ? 1 - saturation : 1;
-        DrawSprite(*image.sprite, true, rect, grey, alpha * weight);
+    if (drawing.greySprite) {
+        DrawSprite(*image.sprite, true, rect, drawing.greyTint, drawing.greyAlpha);
     }
 }
 
@@ -266,44 +264,16 @@ void SceneRenderer::DrawSprite(const Sprite& sprite, bool grey, const SDL_FRect&
 }
 
 SceneRenderer::PlacedText SceneRenderer::PlaceText(const ViewItem& item, const Letterbox& box) {
-    const Text& text = *item.text;
-    if (item.alpha <= 0 || item.scale <= 0 || text.text.empty()) {
+    if (!ItemDrawing::ShowsText(item)) {
         return {};
     }
-    const auto* outline = item.object->GetComponent<Outline>();
-    TextLook look;
-    look.text = text.text;
-    look.rich = text.richText;
-    look.color = text.color;
-    look.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * box.scale)));
-    look.wrapWidth = std::max(1, static_cast<int>(std::lround(item.object->size().x * box.scale)));
-    look.align = text.align;
-    look.outline = outline != nullptr && outline->enabled() && text.material == nullptr;
-    if (look.outline) {
-        look.outlineColor = outline->color;
-        look.outlinePixels =
-            std::max(1, static_cast<int>(std::lround(outline->distance * box.scale)));
-    }
-    look.saturation = SaturationOf(text.material);
-    const TextImage* drawn = m_texts->Render(look);
+    const TextImage* drawn = m_texts->Render(ItemDrawing::TextLookOf(item, box));
     if (drawn == nullptr) {
         return {};
     }
-    // The text's box before scaling is the object's own size; the picture scales with the object.
-    const float s = item.scale;
     PlacedText placed;
     placed.image = drawn;
-    placed.w = static_cast<float>(drawn->width) * s;
-    placed.h = static_cast<float>(drawn->height) * s;
-    const float pad = static_cast<float>(drawn->padding) * s;
-    const SDL_FRect area = WindowRect(item.rect, box);
-    placed.x = area.x + (area.w - placed.w) / 2;
-    if (text.align == Text::Align::Left) {
-        placed.x = area.x - pad;
-    } else if (text.align == Text::Align::Right) {
-        placed.x = area.x + area.w - placed.w + pad;
-    }
-    placed.y = area.y + (area.h - placed.h) / 2;
+    placed.rect = ItemDrawing::PlaceText(item, box, drawn->width, drawn->height, drawn->padding);
     return placed;
 }
 
@@ -312,8 +282,8 @@ void SceneRenderer::DrawText(const ViewItem& item, const Letterbox& box) {
     if (placed.image == nullptr) {
         return;
     }
-    const SDL_FRect rect{placed.x, placed.y, placed.w, placed.h};
-    DrawTexture(m_renderer, placed.image->texture, rect, {1, 1, 1, 1}, item.alpha, false);
+    DrawTexture(m_renderer, placed.image->texture, ToSdl(placed.rect), {1, 1, 1, 1}, item.alpha,
+                false);
 }
 
 }  // namespace engine::window

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/view/ItemDrawing.h"
 #include "engine/view/Letterbox.h"
 #include "engine/view/SceneView.h"
 #include "engine/window/DamageTracker.h"
@@ -64,10 +65,7 @@ public:
 private:
     struct PlacedText {
         const TextImage* image = nullptr;
-        float x = 0;
-        float y = 0;
-        float w = 0;
-        float h = 0;
+        view::WindowRect rect;
     };
 
     void DrawItems(const std::vector<ViewItem>& items, const Letterbox& box, const PixelRect& area);

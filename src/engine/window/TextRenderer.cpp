@@ -6,20 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/Log.h"
-#include "engine/view/ColorFilter.h"
-#include "engine/view/RichText.h"
 #include "engine/window/TextureFromSurface.h"
 
 namespace engine::window {
 
-using view::ColorFilter;
+using view::ItemDrawing;
 using view::LinePiece;
-using view::RichText;
+using view::TextBlock;
 using view::TextLine;
-using view::TextRun;
 namespace {
 
 // Frames a text may go undrawn before its texture is freed.
@@ -31,17 +27,6 @@ std::uint8_t Byte(float channel) {
 
 SDL_Color ToSdl(Color color) {
     return {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
-}
-
-std::string KeyOf(const TextLook& look) {
-    char numbers[256];
-    std::snprintf(numbers, sizeof numbers,
-                  "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
-                  look.rich ? 1 : 0, look.pixelSize, look.wrapWidth, static_cast<int>(look.align),
-                  look.outline ? 1 : 0, look.outlinePixels, look.saturation, look.color.r,
-                  look.color.g, look.color.b, look.color.a, look.outlineColor.r,
-                  look.outlineColor.g, look.outlineColor.b, look.outlineColor.a);
-    return numbers + look.text;
 }
 
 // Draws `source` over `target` at (x, y), both with alpha last and straight (not premultiplied).
@@ -95,18 +80,6 @@ SDL_Surface* DrawRun(TTF_Font* font, const std::string& text, Color color) {
     return converted;
 }
 
-int LineStart(const TextLine& line, int width, Text::Align align) {
-    switch (align) {
-        case Text::Align::Left:
-            return 0;
-        case Text::Align::Center:
-            return (width - line.width) / 2;
-        case Text::Align::Right:
-            return width - line.width;
-    }
-    return 0;
-}
-
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
@@ -141,41 +114,30 @@ TTF_Font* TextRenderer::Font(int pixelSize, int outlinePixels) {
 }
 
 SDL_Surface* TextRenderer::Compose(const TextLook& look, TTF_Font* fill, TTF_Font* outline) {
-    std::vector<TextRun> runs = RichText::Parse(look.text, look.color, look.rich);
-    for (TextRun& run : runs) {
-        run.color = ColorFilter::Desaturate(run.color, look.saturation);
-    }
-    const std::vector<TextLine> lines =
-        RichText::BreakLines(runs, look.wrapWidth, [fill](const std::string& text) {
-            int width = 0;
-            TTF_SizeUTF8(fill, text.c_str(), &width, nullptr);
-            return width;
-        });
-    int width = 0;
-    for (const TextLine& line : lines) {
-        width = std::max(width, line.width);
-    }
-    const int lineSkip = TTF_FontLineSkip(fill);
+    const auto measure = [fill](const std::string& text) {
+        int width = 0;
+        TTF_SizeUTF8(fill, text.c_str(), &width, nullptr);
+        return width;
+    };
+    const TextBlock block = ItemDrawing::LayOut(look, measure, TTF_FontLineSkip(fill));
     const int pad = outline != nullptr ? look.outlinePixels : 0;
-    const int height = lineSkip * static_cast<int>(lines.size());
-    if (width == 0 || height == 0) {
+    if (block.Empty()) {
         return nullptr;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width + 2 * pad, height + 2 * pad, 32, kPixelFormat);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, block.width + 2 * pad,
+                                                          block.height + 2 * pad, 32, kPixelFormat);
     if (surface == nullptr) {
         return nullptr;
     }
     SDL_FillRect(surface, nullptr, 0);
-    const Color outlineColor = ColorFilter::Desaturate(look.outlineColor, look.saturation);
     // The outline goes behind every line first, so no outline covers a neighbouring glyph.
     for (int pass = outline != nullptr ? 0 : 1; pass < 2; ++pass) {
-        for (std::size_t l = 0; l < lines.size(); ++l) {
-            const TextLine& line = lines[l];
-            const int x0 = LineStart(line, width, look.align);
-            const int y = static_cast<int>(l) * lineSkip;
+        for (std::size_t l = 0; l < block.lines.size(); ++l) {
+            const TextLine& line = block.lines[l];
+            const int x0 = ItemDrawing::LineStart(line, block.width, look.align);
+            const int y = static_cast<int>(l) * block.lineSkip;
             for (const LinePiece& piece : line.pieces) {
-                SDL_Surface* drawn = pass == 0 ? DrawRun(outline, piece.text, outlineColor)
+                SDL_Surface* drawn = pass == 0 ? DrawRun(outline, piece.text, block.outlineColor)
                                                : DrawRun(fill, piece.text, piece.color);
                 if (drawn == nullptr) {
                     continue;
@@ -194,7 +156,7 @@ const TextImage* TextRenderer::Render(const TextLook& look) {
     if (look.text.empty() || look.pixelSize <= 0) {
         return nullptr;
     }
-    const std::string key = KeyOf(look);
+    const std::string key = ItemDrawing::KeyOf(look);
     if (auto it = m_images.find(key); it != m_images.end()) {
         it->second.lastUsed = m_frame;
         return &it->second.image;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Widgets.h"
+#include "engine/view/ItemDrawing.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,19 +17,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine::window {
 
-// What a text looks like at one pixel size, before its object's scale and alpha.
-struct TextLook {
-    std::string text;
-    bool rich = true;
-    Color color;
-    int pixelSize = 12;
-    int wrapWidth = 0;  // pixels; 0: no wrapping
-    Text::Align align = Text::Align::Center;
-    bool outline = false;
-    Color outlineColor;
-    int outlinePixels = 1;
-    float saturation = 1;  // 0: grey
-};
+using view::TextLook;
 
 // A text drawn into a texture; the glyphs start `padding` pixels in from each edge.
 struct TextImage {

@@ -311,21 +311,11 @@ std::vector<TapTarget> WindowFrontEnd::ReachableButtons() {
 }
 
 void WindowFrontEnd::PointerDown(Vec2 pixel) {
-    m_pointerDown = true;
-    m_pressed = ButtonAt(CurrentLetterbox().ToDesign(pixel));
+    m_taps.Down(CurrentLetterbox().ToDesign(pixel));
 }
 
-// A tap is a press and a release on the same button, as on a phone: sliding off cancels it.
 void WindowFrontEnd::PointerUp(Vec2 pixel) {
-    if (!m_pointerDown) {
-        return;
-    }
-    m_pointerDown = false;
-    Button* pressed = m_pressed;
-    m_pressed = nullptr;
-    if (pressed != nullptr && ButtonAt(CurrentLetterbox().ToDesign(pixel)) == pressed) {
-        pressed->Tap();
-    }
+    m_taps.Up(CurrentLetterbox().ToDesign(pixel));
 }
 
 void WindowFrontEnd::DispatchInput() {

@@ -10,6 +10,7 @@
 #include "engine/view/HitTest.h"
 #include "engine/view/KeyPress.h"
 #include "engine/view/Letterbox.h"
+#include "engine/view/PointerTaps.h"
 #include "engine/view/TapSurface.h"
 #include "engine/window/DamageTracker.h"
 #include "engine/window/FrameClock.h"
@@ -134,8 +135,7 @@ private:
     std::unique_ptr<SceneRenderer> m_sceneRenderer;
     KeyHandler m_keyHandler;
     FrameClock m_clock;
-    Button* m_pressed = nullptr;  // the button under the pointer when it went down
-    bool m_pointerDown = false;
+    view::PointerTaps m_taps{*this};
     bool m_quit = false;
     bool m_dirty = true;  // the window needs drawing whatever the scene shows
     bool m_vsync = false;

@@ -1,0 +1,118 @@
+// The drawing decisions and layout maths that the window and the web backends share.
+#include "engine/view/ItemDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/scene/GameObject.h"
+#include "engine/view/ColorFilter.h"
+
+namespace engine::view {
+
+WindowRect ItemDrawing::ToWindow(const DesignRect& rect, const Letterbox& box) {
+    const Vec2 topLeft = box.ToWindow({rect.Left(), rect.Top()});
+    return {topLeft.x, topLeft.y, rect.size.x * box.scale, rect.size.y * box.scale};
+}
+
+ImageDrawing ItemDrawing::ImageOf(const ViewItem& item, const Letterbox& box) {
+    const Image& image = *item.image;
+    ImageDrawing drawing;
+    drawing.alpha = image.color.a * item.alpha;
+    if (drawing.alpha <= 0 || item.rect.size.x <= 0 || item.rect.size.y <= 0) {
+        return drawing;
+    }
+    drawing.visible = true;
+    drawing.saturation = ColorFilter::SaturationOf(image.material.get());
+    drawing.rect = ToWindow(item.rect, box);
+    drawing.fill = ColorFilter::Desaturate(image.color, drawing.saturation);
+    drawing.colouredSprite = drawing.saturation > 0;
+    drawing.greySprite = drawing.saturation < 1;
+    drawing.greyTint = ColorFilter::Desaturate(image.color, 0);
+    const float weight = drawing.saturation > 0 ? 1 - drawing.saturation : 1;
+    drawing.greyAlpha = drawing.alpha * weight;
+    return drawing;
+}
+
+bool ItemDrawing::ShowsText(const ViewItem& item) {
+    return !(item.alpha <= 0 || item.scale <= 0 || item.text->text.empty());
+}
+
+TextLook ItemDrawing::TextLookOf(const ViewItem& item, const Letterbox& box) {
+    const Text& text = *item.text;
+    const auto* outline = item.object->GetComponent<Outline>();
+    TextLook look;
+    look.text = text.text;
+    look.rich = text.richText;
+    look.color = text.color;
+    look.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * box.scale)));
+    look.wrapWidth = std::max(1, static_cast<int>(std::lround(item.object->size().x * box.scale)));
+    look.align = text.align;
+    look.outline = outline != nullptr && outline->enabled() && text.material == nullptr;
+    if (look.outline) {
+        look.outlineColor = outline->color;
+        look.outlinePixels =
+            std::max(1, static_cast<int>(std::lround(outline->distance * box.scale)));
+    }
+    look.saturation = ColorFilter::SaturationOf(text.material.get());
+    return look;
+}
+
+std::string ItemDrawing::KeyOf(const TextLook& look) {
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers,
+                  "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
+                  look.rich ? 1 : 0, look.pixelSize, look.wrapWidth, static_cast<int>(look.align),
+                  look.outline ? 1 : 0, look.outlinePixels, look.saturation, look.color.r,
+                  look.color.g, look.color.b, look.color.a, look.outlineColor.r,
+                  look.outlineColor.g, look.outlineColor.b, look.outlineColor.a);
+    return numbers + look.text;
+}
+
+TextBlock ItemDrawing::LayOut(const TextLook& look, const MeasureText& measure, int lineSkip) {
+    std::vector<TextRun> runs = RichText::Parse(look.text, look.color, look.rich);
+    for (TextRun& run : runs) {
+        run.color = ColorFilter::Desaturate(run.color, look.saturation);
+    }
+    TextBlock block;
+    block.lines = RichText::BreakLines(runs, look.wrapWidth, measure);
+    for (const TextLine& line : block.lines) {
+        block.width = std::max(block.width, line.width);
+    }
+    block.outlineColor = ColorFilter::Desaturate(look.outlineColor, look.saturation);
+    block.lineSkip = lineSkip;
+    block.height = lineSkip * static_cast<int>(block.lines.size());
+    return block;
+}
+
+int ItemDrawing::LineStart(const TextLine& line, int width, Text::Align align) {
+    switch (align) {
+        case Text::Align::Left:
+            return 0;
+        case Text::Align::Center:
+            return (width - line.width) / 2;
+        case Text::Align::Right:
+            return width - line.width;
+    }
+    return 0;
+}
+
+WindowRect ItemDrawing::PlaceText(const ViewItem& item, const Letterbox& box, int width,
+                                  int height, int padding) {
+    const float s = item.scale;
+    WindowRect placed;
+    placed.w = static_cast<float>(width) * s;
+    placed.h = static_cast<float>(height) * s;
+    const float pad = static_cast<float>(padding) * s;
+    const WindowRect area = ToWindow(item.rect, box);
+    placed.x = area.x + (area.w - placed.w) / 2;
+    if (item.text->align == Text::Align::Left) {
+        placed.x = area.x - pad;
+    } else if (item.text->align == Text::Align::Right) {
+        placed.x = area.x + area.w - placed.w + pad;
+    }
+    placed.y = area.y + (area.h - placed.h) / 2;
+    return placed;
+}
+
+}  // namespace engine::view
