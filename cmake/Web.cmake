@@ -10,25 +10,23 @@ add_library(pugixml STATIC ${HEXMERGE_PUGIXML_SOURCE_DIR}/src/pugixml.cpp)
 target_include_directories(pugixml SYSTEM PUBLIC ${HEXMERGE_PUGIXML_SOURCE_DIR}/src)
 add_library(pugixml::pugixml ALIAS pugixml)
 
-# Header-only nlohmann_json from the system, without putting all of /usr/include in the way of
-# the toolchain's own headers.
-find_path(HEXMERGE_NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
-          REQUIRED)
-set(HEXMERGE_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
-file(MAKE_DIRECTORY ${HEXMERGE_JSON_INCLUDE})
-file(CREATE_LINK ${HEXMERGE_NLOHMANN_DIR}/nlohmann ${HEXMERGE_JSON_INCLUDE}/nlohmann SYMBOLIC)
-add_library(nlohmann_json INTERFACE)
-target_include_directories(nlohmann_json SYSTEM INTERFACE ${HEXMERGE_JSON_INCLUDE})
-add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+# A header-only library from the system as the target NAME (and NAME::NAME), found by HEADER
+# (its folder, then the file) and kept in the cache as FOUND. Only the library's own folder is
+# linked into INCLUDE under the build tree, so all of /usr/include stays out of the way of the
+# toolchain's own headers.
+function(hexmerge_system_headers name header found include)
+    find_path(${found} ${header} PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    get_filename_component(folder ${header} DIRECTORY)
+    set(include ${CMAKE_BINARY_DIR}/${include})
+    file(MAKE_DIRECTORY ${include})
+    file(CREATE_LINK ${${found}}/${folder} ${include}/${folder} SYMBOLIC)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} SYSTEM INTERFACE ${include})
+    add_library(${name}::${name} ALIAS ${name})
+endfunction()
 
-# Header-only CLI11 from the system, the same way.
-find_path(HEXMERGE_CLI11_DIR CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(HEXMERGE_CLI11_INCLUDE ${CMAKE_BINARY_DIR}/cli11-include)
-file(MAKE_DIRECTORY ${HEXMERGE_CLI11_INCLUDE})
-file(CREATE_LINK ${HEXMERGE_CLI11_DIR}/CLI ${HEXMERGE_CLI11_INCLUDE}/CLI SYMBOLIC)
-add_library(CLI11 INTERFACE)
-target_include_directories(CLI11 SYSTEM INTERFACE ${HEXMERGE_CLI11_INCLUDE})
-add_library(CLI11::CLI11 ALIAS CLI11)
+hexmerge_system_headers(nlohmann_json nlohmann/json.hpp HEXMERGE_NLOHMANN_DIR json-include)
+hexmerge_system_headers(CLI11 CLI/CLI.hpp HEXMERGE_CLI11_DIR cli11-include)
 
 # Everything C++ of the web build sees these first.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/engine/web/compat)
