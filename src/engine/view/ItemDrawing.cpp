@@ -15,6 +15,16 @@ WindowRect ItemDrawing::ToWindow(const DesignRect& rect, const Letterbox& box) {
     return {topLeft.x, topLeft.y, rect.size.x * box.scale, rect.size.y * box.scale};
 }
 
+WindowRect ItemDrawing::Cover(const Letterbox& box, int width, int height) {
+    const float windowWidth = static_cast<float>(box.windowWidth);
+    const float windowHeight = static_cast<float>(box.windowHeight);
+    const float scale = std::max(windowWidth / static_cast<float>(width),
+                                 windowHeight / static_cast<float>(height));
+    const float w = static_cast<float>(width) * scale;
+    const float h = static_cast<float>(height) * scale;
+    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
 ImageDrawing ItemDrawing::ImageOf(const ViewItem& item, const Letterbox& box) {
     const Image& image = *item.image;
     ImageDrawing drawing;
@@ -97,8 +107,8 @@ int ItemDrawing::LineStart(const TextLine& line, int width, Text::Align align) {
     return 0;
 }
 
-WindowRect ItemDrawing::PlaceText(const ViewItem& item, const Letterbox& box, int width,
-                                  int height, int padding) {
+WindowRect ItemDrawing::PlaceText(const ViewItem& item, const Letterbox& box, int width, int height,
+                                  int padding) {
     const float s = item.scale;
     WindowRect placed;
     placed.w = static_cast<float>(width) * s;

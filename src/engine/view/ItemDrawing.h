@@ -1,4 +1,4 @@
-// What the window and the web backends draw for a scene item, worked out once for both.
+// What the window and the web backends draw for the scene's items, worked out once for both.
 #pragma once
 
 #include <string>
@@ -27,9 +27,9 @@ struct WindowRect {
 struct ImageDrawing {
     bool visible = false;  // false: no alpha or no area, nothing to draw
     WindowRect rect;
-    float alpha = 0;       // the image's alpha times the canvas groups' over it
-    float saturation = 1;  // of the image's material; 0: grey
-    Color fill;            // for an image without a sprite
+    float alpha = 0;              // the image's alpha times the canvas groups' over it
+    float saturation = 1;         // of the image's material; 0: grey
+    Color fill;                   // for an image without a sprite
     bool colouredSprite = false;  // the sprite in colour, tinted by the image's colour, at `alpha`
     bool greySprite = false;      // the grey copy, tinted by `greyTint`, at `greyAlpha`
     Color greyTint;
@@ -63,6 +63,9 @@ struct TextBlock {
 class ItemDrawing {
 public:
     static WindowRect ToWindow(const DesignRect& rect, const Letterbox& box);
+    // Where a picture `width` x `height` pixels large goes to cover the whole window, whatever
+    // its shape: centred, its aspect kept.
+    static WindowRect Cover(const Letterbox& box, int width, int height);
     static ImageDrawing ImageOf(const ViewItem& item, const Letterbox& box);
 
     // Whether the item's text shows at all: some alpha, some scale, some text.

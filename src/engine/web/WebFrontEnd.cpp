@@ -162,12 +162,9 @@ void WebFrontEnd::DrawMargins(const view::Letterbox& box) {
         Fill({0, 0, width, height}, kBars, 1);
         return;
     }
-    const float scale = std::max(width / static_cast<float>(m_margins->width),
-                                 height / static_cast<float>(m_margins->height));
-    const float w = static_cast<float>(m_margins->width) * scale;
-    const float h = static_cast<float>(m_margins->height) * scale;
+    const WindowRect cover = ItemDrawing::Cover(box, m_margins->width, m_margins->height);
     Fill({0, 0, width, height}, kBars, 1);
-    hm_sprite(SpriteId(*m_margins), 0, (width - w) / 2, (height - h) / 2, w, h, 1, 1, 1, 1);
+    hm_sprite(SpriteId(*m_margins), 0, cover.x, cover.y, cover.w, cover.h, 1, 1, 1, 1);
 }
 
 void WebFrontEnd::Draw() {

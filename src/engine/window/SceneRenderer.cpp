@@ -138,13 +138,8 @@ void SceneRenderer::DrawMargins(const PixelRect& area, const Letterbox& box) {
         Fill(m_renderer, area, m_colors.bars);
         return;
     }
-    const float scale = std::max(static_cast<float>(box.windowWidth) / static_cast<float>(width),
-                                 static_cast<float>(box.windowHeight) / static_cast<float>(height));
-    const float w = static_cast<float>(width) * scale;
-    const float h = static_cast<float>(height) * scale;
-    const SDL_FRect rect{(static_cast<float>(box.windowWidth) - w) / 2,
-                         (static_cast<float>(box.windowHeight) - h) / 2, w, h};
-    DrawTexture(m_renderer, m_margins, rect, Color{1, 1, 1, 1}, 1, true);
+    DrawTexture(m_renderer, m_margins, ToSdl(ItemDrawing::Cover(box, width, height)),
+                Color{1, 1, 1, 1}, 1, true);
 }
 
 bool SceneRenderer::HidesWhatIsBelow(const ViewItem& item) {
