@@ -24,7 +24,10 @@ if(HEXMERGE_FUZZ)
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 elseif(HEXMERGE_SANITIZE)
+    # -O1 with line tables is what the sanitizers are made for: the same faults are found, the
+    # reports still name file and line, and the build takes about half the compile time of -O2 -g
+    # (these options come after the build type's, so they win).
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-        -fno-sanitize-recover=undefined)
+        -fno-sanitize-recover=undefined -O1 -g1)
     add_link_options(-fsanitize=address,undefined)
 endif()
