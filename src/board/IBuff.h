@@ -1,8 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/core/InstalledService.h"
 
 namespace hexmerge {
 
@@ -34,17 +35,13 @@ public:
 
 // Makes buffs from their ids and runs a cell's buffs when a trigger fires. The skills provide
 // it and start-up installs it, so a cell can act on its buffs without knowing their classes.
-class BuffProvider {
+class BuffProvider : public engine::InstalledService<const BuffProvider> {
 public:
     virtual ~BuffProvider() = default;
     // A new buff of the class bound to `buffId`, bound to `cell`; null for an id without one.
     virtual std::shared_ptr<IBuff> CreateBuff(BoardCell* cell, int buffId) const = 0;
     // Runs, in list order, every buff of `cell` that answers `triggerType`.
     virtual void TriggerBuffs(BoardCell* cell, BuffTriggerType triggerType) const = 0;
-
-    // The installed provider, or null: then cells get no buffs and triggers do nothing.
-    static const BuffProvider* Current();
-    static void Install(std::function<const BuffProvider*()> provider);
 };
 
 }  // namespace hexmerge

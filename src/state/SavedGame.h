@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include "engine/core/InstalledService.h"
 
 namespace hexmerge {
 
 // What the state store needs of the saved game. The save store implements it and start-up
 // installs it, so the state never reaches up to the code that formats the records.
-class SavedGame {
+class SavedGame : public engine::InstalledService<SavedGame> {
 public:
     virtual ~SavedGame() = default;
 
@@ -19,11 +19,6 @@ public:
     virtual void WriteAddStepTime() = 0;
     virtual void WriteCurrentAndStored() = 0;
     virtual void WriteStatistics() = 0;
-
-    // The saved game in use: what the installed provider answers, or null (nothing is saved).
-    static SavedGame* Current();
-    // `provider` is asked anew on every use, so a store made again after a reset is found.
-    static void Install(std::function<SavedGame*()> provider);
 };
 
 }  // namespace hexmerge
