@@ -18,7 +18,7 @@ public:
                 ("hexmerge-bench-" + std::string(name) + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(m_dir);
         std::string error;
-        m_store = engine::OpenSqlitePreferences(m_dir / "prefs.sqlite3", &error);
+        m_store = engine::OpenDurablePreferences(m_dir / "prefs.sqlite3", &error);
         m_error = error;
     }
     ~BenchStore() {

@@ -32,7 +32,7 @@ public:
                 ("hexmerge-bench-" + std::string(name) + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(m_dir);
         std::string error;
-        auto store = engine::OpenSqlitePreferences(m_dir / "prefs.sqlite3", &error);
+        auto store = engine::OpenDurablePreferences(m_dir / "prefs.sqlite3", &error);
         if (!store) {
             m_error = error;
             return;

@@ -9,7 +9,7 @@ namespace hexmerge {
 std::unique_ptr<engine::PreferencesStore> SaveFile::Open(const std::filesystem::path& file,
                                                          std::string* error) {
     std::string setAside;
-    auto store = engine::OpenSqlitePreferencesSettingAside(file, error, &setAside);
+    auto store = engine::OpenDurablePreferencesSettingAside(file, error, &setAside);
     if (store && !setAside.empty()) {
         engine::Log::Error("The saved game cannot be read, and a new game starts. " + setAside +
                            ".");

@@ -29,7 +29,7 @@ using engine_test::TempDir;
 
 std::unique_ptr<PreferencesStore> OpenOrFail(const std::filesystem::path& file) {
     std::string error;
-    auto store = engine::OpenSqlitePreferences(file, &error);
+    auto store = engine::OpenDurablePreferences(file, &error);
     EXPECT_NE(store, nullptr) << error;
     return store;
 }
@@ -230,7 +230,7 @@ TEST(SqlitePreferencesTest, SecondOpenWhileTheFirstLivesIsRefused) {
     first->SetInt("owner", 1);
 
     std::string error;
-    EXPECT_EQ(engine::OpenSqlitePreferences(file, &error), nullptr);
+    EXPECT_EQ(engine::OpenDurablePreferences(file, &error), nullptr);
     EXPECT_EQ(error, file.string() + " is in use by another running copy of the game");
     EXPECT_EQ(first->GetInt("owner"), 1);
 
@@ -250,7 +250,7 @@ TEST(SqlitePreferencesTest, AnotherProcessIsRefusedToo) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::string error;
-        const bool refused = engine::OpenSqlitePreferences(file, &error) == nullptr &&
+        const bool refused = engine::OpenDurablePreferences(file, &error) == nullptr &&
                              error.find("is in use by another running copy") != std::string::npos;
         ::_exit(refused ? 0 : 1);
     }
@@ -301,7 +301,7 @@ TEST_P(SqliteRefusedFileTest, OpenFailsNamingTheFileAndTheReason) {
     TempDir dir;
     const auto file = GetParam().make(dir);
     std::string error;
-    EXPECT_EQ(engine::OpenSqlitePreferences(file, &error), nullptr);
+    EXPECT_EQ(engine::OpenDurablePreferences(file, &error), nullptr);
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
@@ -345,7 +345,7 @@ TEST(SqlitePreferencesTest, CommittedWritesSurviveAnAbruptExitAndOpenBatchesDoNo
     const auto file = dir / "prefs.sqlite3";
     const int exitCode = RunAndVanish([&] {
         std::string error;
-        auto store = engine::OpenSqlitePreferences(file, &error);
+        auto store = engine::OpenDurablePreferences(file, &error);
         if (!store) {
             return 2;
         }
@@ -382,7 +382,7 @@ TEST(SqlitePreferencesTest, FailedWriteIsLoggedAndTheStoreStaysUsable) {
     const int exitCode = RunAndVanish([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         std::string error;
-        auto store = engine::OpenSqlitePreferences(file, &error);
+        auto store = engine::OpenDurablePreferences(file, &error);
         if (!store) {
             return 2;
         }

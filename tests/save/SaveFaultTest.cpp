@@ -106,7 +106,7 @@ std::vector<int> PiecesOfDump(const json& dump) {
 // The board record in the file, read while no game holds it.
 std::string SavedBoard(const fs::path& file) {
     std::string error;
-    auto store = engine::OpenSqlitePreferences(file, &error);
+    auto store = engine::OpenDurablePreferences(file, &error);
     EXPECT_NE(store, nullptr) << error;
     return store ? store->GetString("Checkerboard") : std::string();
 }

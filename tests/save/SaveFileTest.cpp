@@ -60,7 +60,7 @@ void WriteShortFile(const fs::path& file) {
 void WriteDamagedDatabase(const fs::path& file) {
     {
         std::string error;
-        auto store = engine::OpenSqlitePreferences(file, &error);
+        auto store = engine::OpenDurablePreferences(file, &error);
         ASSERT_NE(store, nullptr) << error;
         engine::PreferencesBatch batch(*store);
         for (int i = 0; i < 300; ++i) {
@@ -105,7 +105,7 @@ TEST_P(SaveFileUnreadableTest, IsMovedAsideAndAFreshStoreTakesItsPlace) {
     EXPECT_NE(line.find((dir / aside[0]).string()), std::string::npos) << line;
     EXPECT_NE(line.find("a new game starts"), std::string::npos) << line;
 
-    auto reopened = engine::OpenSqlitePreferences(file, &error);
+    auto reopened = engine::OpenDurablePreferences(file, &error);
     ASSERT_NE(reopened, nullptr) << error;
     EXPECT_EQ(reopened->GetString("BaseData"), "5,0");
 }
@@ -161,7 +161,7 @@ TEST(SaveFileTest, PathThatCannotBeAFileIsRefusedAndLeftAlone) {
 TEST(SaveFileTest, BackupIsAConsistentCopyThatOpensOnItsOwn) {
     TempDir dir;
     std::string error;
-    auto store = engine::OpenSqlitePreferences(dir / "prefs.sqlite3", &error);
+    auto store = engine::OpenDurablePreferences(dir / "prefs.sqlite3", &error);
     ASSERT_NE(store, nullptr) << error;
     store->SetString("BaseData", "1200,0");
     store->SetInt("Step", 99);
@@ -170,7 +170,7 @@ TEST(SaveFileTest, BackupIsAConsistentCopyThatOpensOnItsOwn) {
     EXPECT_FALSE(store->BackupTo(dir / "copy.sqlite3", &error)) << "an existing file stays";
     store->SetString("BaseData", "changed after the copy");
 
-    auto copy = engine::OpenSqlitePreferences(dir / "copy.sqlite3", &error);
+    auto copy = engine::OpenDurablePreferences(dir / "copy.sqlite3", &error);
     ASSERT_NE(copy, nullptr) << error;
     EXPECT_EQ(copy->GetString("BaseData"), "1200,0");
     EXPECT_EQ(copy->GetInt("Step"), 99);

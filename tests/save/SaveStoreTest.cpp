@@ -419,7 +419,7 @@ TEST_P(DataSaverDamageTest, IsLoggedKeptAsACopyAndReplacedByAFreshGame) {
     const std::filesystem::path file = m_dir / "prefs.sqlite3";
     {
         std::string error;
-        auto prefs = engine::OpenSqlitePreferences(file, &error);
+        auto prefs = engine::OpenDurablePreferences(file, &error);
         ASSERT_NE(prefs, nullptr) << error;
         LayOutPlayedGame(*prefs);
         if (c.text != nullptr) {
@@ -429,7 +429,7 @@ TEST_P(DataSaverDamageTest, IsLoggedKeptAsACopyAndReplacedByAFreshGame) {
         }
     }
     std::string error;
-    m_prefs = engine::OpenSqlitePreferences(file, &error);
+    m_prefs = engine::OpenDurablePreferences(file, &error);
     ASSERT_NE(m_prefs, nullptr) << error;
     LoggedErrors errors;
     Boot();
@@ -451,7 +451,7 @@ TEST_P(DataSaverDamageTest, IsLoggedKeptAsACopyAndReplacedByAFreshGame) {
 
     // The copy holds the save exactly as it was found.
     engine::Preferences::Install(nullptr);
-    auto copy = engine::OpenSqlitePreferences(copies[0], &error);
+    auto copy = engine::OpenDurablePreferences(copies[0], &error);
     ASSERT_NE(copy, nullptr) << error;
     if (c.text != nullptr) {
         EXPECT_EQ(copy->GetString(c.key, "?"), c.text);

@@ -81,18 +81,19 @@ private:
 // A throw-away store for tests and `--prefs :memory:`.
 std::unique_ptr<PreferencesStore> MakeMemoryPreferences();
 
-// A store on an SQLite database file, created with its directories when absent. Fails (nullptr,
-// with `error` set to a sentence naming the file) when the file cannot be opened, is not a
-// database, or is in use by another running process.
-std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const std::filesystem::path& file,
-                                                        std::string* error);
+// A store kept in a file that outlives the process, created with its directories when absent:
+// an SQLite database in the native builds, a text file in the web build's driver (which has no
+// SQLite). Fails (nullptr, with `error` set to a sentence naming the file) when the file cannot
+// be opened, is not a store of this kind, or is in use by another running process.
+std::unique_ptr<PreferencesStore> OpenDurablePreferences(const std::filesystem::path& file,
+                                                         std::string* error);
 
-// Like OpenSqlitePreferences, except for a file that is there but is not a usable database (not
-// an SQLite database, or damaged): that file and its journal are moved to
+// Like OpenDurablePreferences, except for a file that is there but cannot be used (not a store of
+// this kind, or damaged): that file and its journal are moved to
 // DamagedCopyName(file), keeping them for a person to look at, a fresh store is made in its
 // place, and `setAside` is set to the sentence that says why and where the old file went. The
 // file stays locked throughout, so a running copy of the game never sees it moved.
-std::unique_ptr<PreferencesStore> OpenSqlitePreferencesSettingAside(
+std::unique_ptr<PreferencesStore> OpenDurablePreferencesSettingAside(
     const std::filesystem::path& file, std::string* error, std::string* setAside);
 
 // A free name beside `file` for keeping a damaged copy of it: "<file>.damaged-YYYYMMDD-HHMMSS"

@@ -714,13 +714,13 @@ std::unique_ptr<PreferencesStore> OpenStore(const fs::path& file, std::string* e
 
 }  // namespace
 
-std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const fs::path& file, std::string* error) {
+std::unique_ptr<PreferencesStore> OpenDurablePreferences(const fs::path& file, std::string* error) {
     return OpenStore(file, error, nullptr);
 }
 
-std::unique_ptr<PreferencesStore> OpenSqlitePreferencesSettingAside(const fs::path& file,
-                                                                    std::string* error,
-                                                                    std::string* setAside) {
+std::unique_ptr<PreferencesStore> OpenDurablePreferencesSettingAside(const fs::path& file,
+                                                                     std::string* error,
+                                                                     std::string* setAside) {
     std::string note;
     auto store = OpenStore(file, error, &note);
     if (setAside != nullptr) {

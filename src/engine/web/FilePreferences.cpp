@@ -6,10 +6,10 @@
 
 namespace engine {
 
-std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const std::filesystem::path& file,
-                                                        std::string* error) {
+std::unique_ptr<PreferencesStore> OpenDurablePreferences(const std::filesystem::path& file,
+                                                         std::string* error) {
     std::string setAside;
-    auto store = OpenSqlitePreferencesSettingAside(file, error, &setAside);
+    auto store = OpenDurablePreferencesSettingAside(file, error, &setAside);
     if (!setAside.empty()) {
         *error = setAside;
         return nullptr;
@@ -17,7 +17,7 @@ std::unique_ptr<PreferencesStore> OpenSqlitePreferences(const std::filesystem::p
     return store;
 }
 
-std::unique_ptr<PreferencesStore> OpenSqlitePreferencesSettingAside(
+std::unique_ptr<PreferencesStore> OpenDurablePreferencesSettingAside(
     const std::filesystem::path& file, std::string* /*error*/, std::string* setAside) {
     std::string note;
     auto store = OpenSlotPreferences(MakeFileSlot(file), &note);
