@@ -18,7 +18,7 @@ hexmerge_apply_warnings(hexmerge)
 set_target_properties(hexmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HEXMERGE_SITE_DIR})
 target_link_options(hexmerge PRIVATE
     -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall']"
     --preload-file ${CMAKE_SOURCE_DIR}/resources@/resources
     --exclude-file ${CMAKE_SOURCE_DIR}/resources/icons)
 set_property(TARGET hexmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/resources)

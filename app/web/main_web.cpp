@@ -8,10 +8,12 @@
 
 #include "board/BoardCell.h"
 #include "cli/StateDump.h"
+#include "common/ScreenControls.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Widgets.h"
 #include "engine/view/SceneView.h"
 #include "engine/web/BrowserStorage.h"
 #include "engine/web/WebAudio.h"
@@ -55,6 +57,18 @@ void RunFrame() {
     engine::Engine::RunFrame(dt);
 }
 
+// The answer of the page's position queries: "x,y" in canvas pixels, empty for no object.
+const char* CanvasCentreOf(const engine::GameObject* object) {
+    static std::string answer;
+    answer.clear();
+    if (object != nullptr && s_frontEnd != nullptr) {
+        const engine::Vec2 design = engine::view::SceneView::RectOf(*object).centre;
+        const engine::Vec2 pixel = s_frontEnd->DesignToCanvas(design);
+        answer = std::to_string(pixel.x) + "," + std::to_string(pixel.y);
+    }
+    return answer.c_str();
+}
+
 }  // namespace
 
 // What the page and its tests ask of the running game.
@@ -68,18 +82,18 @@ EMSCRIPTEN_KEEPALIVE const char* hexmerge_dump() {
 
 // The centre of board cell `tag` (1 to 37) in canvas pixels, as "x,y"; empty for no such cell.
 EMSCRIPTEN_KEEPALIVE const char* hexmerge_cell_pixel(int tag) {
-    static std::string answer;
-    answer.clear();
     const hexmerge::Startup* main = hexmerge::Startup::Instance;
-    if (main == nullptr || s_frontEnd == nullptr || tag < 1 ||
-        tag > static_cast<int>(main->m_rules->m_cells.size())) {
-        return answer.c_str();
+    if (main == nullptr || tag < 1 || tag > static_cast<int>(main->m_rules->m_cells.size())) {
+        return CanvasCentreOf(nullptr);
     }
-    const engine::Vec2 design =
-        engine::view::SceneView::RectOf(main->m_rules->m_cells[tag - 1]->gameObject()).centre;
-    const engine::Vec2 pixel = s_frontEnd->DesignToCanvas(design);
-    answer = std::to_string(pixel.x) + "," + std::to_string(pixel.y);
-    return answer.c_str();
+    return CanvasCentreOf(&main->m_rules->m_cells[tag - 1]->gameObject());
+}
+
+// The centre of a screen control, by its name in the driver's `press` (menu, music, sound, ...),
+// in canvas pixels as "x,y"; empty for an unknown name. Whether it is shown is not asked.
+EMSCRIPTEN_KEEPALIVE const char* hexmerge_control_pixel(const char* name) {
+    engine::Button* control = hexmerge::cli::FindControl(name);
+    return CanvasCentreOf(control != nullptr ? &control->gameObject() : nullptr);
 }
 }
 
