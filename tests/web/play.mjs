@@ -186,7 +186,7 @@ async function keyboardGame(context, address, check) {
 // ---- sound ----------------------------------------------------------------------------------
 
 // Records, from the page's first script on, every audio context made and every buffer source
-// started, stopped and ended, and sets up a returning player's saved game on the first load.
+// started, stopped and ended; stores `savedGame` as the saved game while none is stored.
 function recordAudio(savedGame, storageKey) {
     if (localStorage.getItem(storageKey) === null) localStorage.setItem(storageKey, savedGame);
     const log = { contexts: [], sources: [] };
@@ -254,6 +254,7 @@ async function waitUntouched(session, expression) {
 const kFirstGestures = [
     { name: 'a click on a cell', saved: Page.kPlainPiecesGame, music: true, effect: true,
       gesture: (page) => placeOnEmptyCell(page) },
+    // Between the top bar and the board, where a tap reaches no control and plays no sound.
     { name: 'a touch on the backdrop', saved: Page.kPlainPiecesGame, music: true, touch: true,
       gesture: (page) => page.touchscreen.tap(60, 220) },
     { name: 'an arrow key', saved: Page.kPlainPiecesGame, music: true,
