@@ -90,20 +90,33 @@ async function nearestCell(page, point) {
     return best;
 }
 
-const kDirections = {
-    ArrowUp: (from, to) => to.y < from.y - 1,
-    ArrowDown: (from, to) => to.y > from.y + 1,
-    ArrowLeft: (from, to) => to.x < from.x - 1,
-    ArrowRight: (from, to) => to.x > from.x + 1,
+// How each key moving the ring moves it, from the ring's places so far (the last one current).
+const kRingMoves = {
+    ArrowUp: (places, to) => to.y < places.at(-1).y - 1,
+    ArrowDown: (places, to) => to.y > places.at(-1).y + 1,
+    ArrowLeft: (places, to) => to.x < places.at(-1).x - 1,
+    ArrowRight: (places, to) => to.x > places.at(-1).x + 1,
+    Tab: (places, to) => Math.hypot(to.x - places.at(-1).x, to.y - places.at(-1).y) > 1,
+    // back to where the ring was before the last move (a Tab)
+    'Shift+Tab': (places, to) => places.length >= 2 &&
+        Math.hypot(to.x - places.at(-2).x, to.y - places.at(-2).y) <= 1,
 };
 
+async function pressKey(page, key) {
+    const [modifier, name] = key.includes('+') ? key.split('+') : [null, key];
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(name);
+    if (modifier) await page.keyboard.up(modifier);
+}
+
 // One game played with the keys, then again with clicks from the same saved game and the same
-// random draws; after every step both show the same state. A step's `arrows` move the ring (the
-// very first key only shows it) and its `key` taps the ringed cell; a step with `control` is a key
+// random draws; after every step both show the same state. A step's `arrows` (or Tab keys) move
+// the ring (the very first key only shows it) and its `key` taps the ringed cell; a step with `control` is a key
 // that reaches that control directly. A step that `places` puts the piece in hand on the cell.
 const kKeyboardSteps = [
     { name: 'right, right, Enter', arrows: ['ArrowRight', 'ArrowRight'], key: 'Enter', places: true },
     { name: 'down, down, left, up, Space', arrows: ['ArrowDown', 'ArrowDown', 'ArrowLeft', 'ArrowUp'], key: ' ', places: true },
+    { name: 'down, Tab, Shift+Tab, Enter', arrows: ['ArrowDown', 'Tab', 'Shift+Tab'], key: 'Enter', places: true },
     { name: 'S', key: 's', control: 'save' },
     { name: 'M', key: 'm', control: 'menu' },
     { name: 'Escape', key: 'Escape', control: 'return' },
@@ -119,21 +132,22 @@ function gameOf(state) {
 
 // Moves the ring with `arrows`, checking each move, and answers the cell it ends on.
 async function moveRing(page, check, step, firstKey) {
-    let ring = await ringCentre(page);
+    const places = [await ringCentre(page)];
     for (const [i, arrow] of step.arrows.entries()) {
-        await page.keyboard.press(arrow);
+        await pressKey(page, arrow);
         await settle(page);
         const moved = await ringCentre(page);
         if (firstKey && i === 0) {
             check(`keys ${step.name}: no ring before the first key, the first arrow shows it`,
-                  ring === null && moved !== null);
+                  places[0] === null && moved !== null);
         } else {
-            check(`keys ${step.name}: ${arrow} moves the ring that way`,
-                  moved !== null && ring !== null && kDirections[arrow](ring, moved),
-                  `from ${JSON.stringify(ring)} to ${JSON.stringify(moved)}`);
+            check(`keys ${step.name}: ${arrow} moves the ring`,
+                  moved !== null && places.at(-1) !== null && kRingMoves[arrow](places, moved),
+                  `from ${JSON.stringify(places.at(-1))} to ${JSON.stringify(moved)}`);
         }
-        ring = moved;
+        places.push(moved);
     }
+    const ring = places.at(-1);
     const target = ring ? await nearestCell(page, ring) : { tag: 0, distance: Infinity };
     check(`keys ${step.name}: the ring is around a cell`, target.distance < 6,
           `cell ${target.tag}, ${target.distance.toFixed(1)} px from its centre`);
