@@ -90,9 +90,9 @@ EMSCRIPTEN_KEEPALIVE const char* hexmerge_cell_pixel(int tag) {
 }
 
 // The centre of a screen control, by its name in the driver's `press` (menu, music, sound, ...),
-// in canvas pixels as "x,y"; empty for an unknown name. Whether it is shown is not asked.
+// in canvas pixels as "x,y"; empty for an unknown name or none. Whether it is shown is not asked.
 EMSCRIPTEN_KEEPALIVE const char* hexmerge_control_pixel(const char* name) {
-    engine::Button* control = hexmerge::cli::FindControl(name);
+    engine::Button* control = name != nullptr ? hexmerge::cli::FindControl(name) : nullptr;
     return CanvasCentreOf(control != nullptr ? &control->gameObject() : nullptr);
 }
 }
