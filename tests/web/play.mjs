@@ -36,7 +36,7 @@ async function pressControl(page, name) {
     if (!point) throw new Error(`no control ${name}`);
     await click(page, point);
     await settle(page);
-    await Page.pause(150);  // a clip it plays is decoded and started by then
+    await Page.pause(150);  // a clip it plays has started by then (each is decoded once, then kept)
 }
 
 // ---- keyboard -------------------------------------------------------------------------------
@@ -238,6 +238,16 @@ function audioRecord(page) {
     }));
 }
 
+// The recording once `wanted` holds of it (decoding a clip takes a moment), or after 5 s.
+async function audioRecordWhen(page, wanted) {
+    let record = await audioRecord(page);
+    for (let tries = 0; tries < 100 && !wanted(record); ++tries) {
+        await Page.pause(50);
+        record = await audioRecord(page);
+    }
+    return record;
+}
+
 const playingMusic = (record) => record.sources.filter((s) => s.loop && !s.stopped && !s.ended);
 const effectsSince = (record, count) => record.sources.slice(count).filter((s) => !s.loop);
 
@@ -298,8 +308,9 @@ async function firstGesture(browser, address, check, testCase) {
 
     await testCase.gesture(page);
     await settle(page);
-    await Page.pause(300);
-    const first = await audioRecord(page);
+    const first = await audioRecordWhen(page, (record) => record.running === 1 &&
+        (!testCase.music || playingMusic(record).length > 0) &&
+        (!testCase.effect || effectsSince(record, 0).length > 0));
     check(`sound, ${testCase.name}: after it the audio context runs`, first.running === 1,
           `${first.running} of ${first.contexts} running`);
     check(`sound, ${testCase.name}: the music ${testCase.music ? 'loops' : 'stays off'}`,
@@ -318,7 +329,7 @@ async function soundSwitches(page, check) {
     const musicOff = await audioRecord(page);
     check('sound: the music switch stops the music', playingMusic(musicOff).length === 0);
     await pressControl(page, 'music');
-    const musicOn = await audioRecord(page);
+    const musicOn = await audioRecordWhen(page, (record) => playingMusic(record).length > 0);
     check('sound: the music switch starts it again',
           playingMusic(musicOn).length === 1 && musicOn.sources.slice(musicOff.sources.length).some((s) => s.loop));
 
@@ -337,7 +348,7 @@ async function soundSwitches(page, check) {
     await pressControl(page, 'return');
     const soundOn = await audioRecord(page);
     await placeOnEmptyCell(page);
-    const heard = await audioRecord(page);
+    const heard = await audioRecordWhen(page, (record) => effectsSince(record, soundOn.sources.length).length > 0);
     check('sound: with the sound switch on again a placement plays a sound',
           effectsSince(heard, soundOn.sources.length).length > 0);
 }
