@@ -280,13 +280,27 @@ const kFirstGestures = [
       gesture: (page) => placeOnEmptyCell(page) },
     // Between the top bar and the board, where a tap reaches no control and plays no sound.
     { name: 'a touch on the backdrop', saved: Page.kPlainPiecesGame, music: true, touch: true,
-      gesture: (page) => page.touchscreen.tap(60, 220) },
+      gesture: (page) => page.touchscreen.tap(60, 220), then: touchOnCell },
     { name: 'an arrow key', saved: Page.kPlainPiecesGame, music: true,
       gesture: (page) => page.keyboard.press('ArrowUp') },
     { name: 'a click on a cell, the music switched off before', music: false, effect: true,
       saved: Page.storedPreferences({ ...Page.kPlainPiecesEntries, MusicSwitch: 0 }),
       gesture: (page) => placeOnEmptyCell(page) },
 ];
+
+// A touch on a cell places the piece in hand there and closes one turn, as a click does.
+async function touchOnCell(page, check) {
+    const before = await Page.dump(page);
+    const tag = Page.emptyCells(before)[0];
+    const point = await Page.cellPixel(page, tag);
+    await page.touchscreen.tap(point.x, point.y);
+    await Page.waitForTurnAfter(page, before.stepNum);
+    await Page.pause(300);
+    const after = await Page.dump(page);
+    const placed = after.cells.filter((cell, i) => cell[1] !== before.cells[i][1]).map((cell) => cell[0]);
+    check('touch: a touch on a cell places one piece there', after.stepNum === before.stepNum + 1 &&
+          JSON.stringify(placed) === JSON.stringify([tag]), `turn ${after.stepNum}, changed ${placed}`);
+}
 
 // Runs one first gesture and answers its page, still open.
 async function firstGesture(browser, address, check, testCase) {
@@ -418,6 +432,7 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
     for (const [i, testCase] of kFirstGestures.entries()) {
         const page = await firstGesture(browser, address, check, testCase);
         if (i === 0) await soundSwitches(page, check);
+        if (testCase.then) await testCase.then(page, check);
         await page.close();
         await page.browserContext().close();
     }
