@@ -89,28 +89,35 @@ TextRenderer::~TextRenderer() {
     for (auto& [key, cached] : m_images) {
         SDL_DestroyTexture(cached.image.texture);
     }
-    for (auto& [size, font] : m_fonts) {
-        TTF_CloseFont(font);
+    for (const SizedFont* sized : {&m_fillFont, &m_outlineFont}) {
+        if (sized->font != nullptr) {
+            TTF_CloseFont(sized->font);
+        }
     }
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize, int outlinePixels) {
-    const auto key = std::make_pair(pixelSize, outlinePixels);
-    if (auto it = m_fonts.find(key); it != m_fonts.end()) {
-        return it->second;
+    SizedFont& sized = outlinePixels > 0 ? m_outlineFont : m_fillFont;
+    if (sized.font == nullptr) {
+        if (m_fontFailed) {
+            return nullptr;
+        }
+        sized.font = TTF_OpenFont(m_fontFile.string().c_str(), pixelSize);
+        if (sized.font == nullptr) {
+            m_fontFailed = true;
+            Log::Error("cannot open the font " + m_fontFile.string() + ": " + TTF_GetError());
+            return nullptr;
+        }
+        sized.pixelSize = pixelSize;
     }
-    if (m_fontFailed) {
-        return nullptr;
+    if (sized.pixelSize != pixelSize && TTF_SetFontSize(sized.font, pixelSize) == 0) {
+        sized.pixelSize = pixelSize;
     }
-    TTF_Font* font = TTF_OpenFont(m_fontFile.string().c_str(), pixelSize);
-    if (font == nullptr) {
-        m_fontFailed = true;
-        Log::Error("cannot open the font " + m_fontFile.string() + ": " + TTF_GetError());
-        return nullptr;
+    if (sized.outlinePixels != outlinePixels) {
+        TTF_SetFontOutline(sized.font, outlinePixels);
+        sized.outlinePixels = outlinePixels;
     }
-    TTF_SetFontOutline(font, outlinePixels);
-    m_fonts.emplace(key, font);
-    return font;
+    return sized.pixelSize == pixelSize ? sized.font : nullptr;
 }
 
 SDL_Surface* TextRenderer::Compose(const TextLook& look, TTF_Font* fill, TTF_Font* outline) {
@@ -185,6 +192,15 @@ const TextImage* TextRenderer::Render(const TextLook& look) {
     cached.image = image;
     cached.lastUsed = m_frame;
     return &cached.image;
+}
+
+std::size_t TextRenderer::ResidentBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, cached] : m_images) {
+        bytes += static_cast<std::size_t>(cached.image.width) *
+                 static_cast<std::size_t>(cached.image.height) * 4;
+    }
+    return bytes;
 }
 
 void TextRenderer::EndFrame() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -41,6 +40,8 @@ public:
     // Frees the textures not used for a while; call once a frame.
     void EndFrame();
     std::size_t CachedCount() const { return m_images.size(); }
+    // The bytes of pixels held by the textures of the texts kept.
+    std::size_t ResidentBytes() const;
 
 private:
     struct Cached {
@@ -48,12 +49,22 @@ private:
         long lastUsed = 0;
     };
 
+    // One open font at a time, its size and outline set for each use: every open face of the
+    // large font file holds its own tables (about 200 KB), and texts come in many sizes.
+    struct SizedFont {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+        int outlinePixels = 0;
+    };
+
+    // The fill font or the outline font, set to that size and outline width.
     TTF_Font* Font(int pixelSize, int outlinePixels);
     SDL_Surface* Compose(const TextLook& look, TTF_Font* fill, TTF_Font* outline);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_fontFile;
-    std::map<std::pair<int, int>, TTF_Font*> m_fonts;  // by pixel size and outline width
+    SizedFont m_fillFont;
+    SizedFont m_outlineFont;
     std::unordered_map<std::string, Cached> m_images;
     long m_frame = 0;
     bool m_fontFailed = false;
