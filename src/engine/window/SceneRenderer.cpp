@@ -88,14 +88,21 @@ void Fill(SDL_Renderer* renderer, const PixelRect& area, Color color) {
 
 std::vector<Footprint> SceneRenderer::Footprints(const std::vector<ViewItem>& items,
                                                  const Letterbox& box) {
+    m_sprites.SetPixelScale(box.scale);  // before any picture is read, at the size it is kept
     std::vector<Footprint> prints;
     prints.reserve(items.size());
+    // Under a picture that hides the whole window nothing shows, so the texts there are not
+    // laid out for their bounds: the first frame, under the loading screen, opens no font.
+    const std::size_t firstShown =
+        FirstVisible(items, box, {0, 0, box.windowWidth, box.windowHeight});
     const void* below = nullptr;
-    for (const ViewItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ViewItem& item = items[i];
         // The object drawn just before is part of the look: a change of drawing order is a
         // change of both.
         const std::uint64_t order = reinterpret_cast<std::uintptr_t>(below) * 0x9E3779B97F4A7C15ULL;
-        prints.push_back({item.object, Bounds(item, box), SceneView::Digest(item) ^ order});
+        const PixelRect bounds = i < firstShown ? RectBounds(item, box) : Bounds(item, box);
+        prints.push_back({item.object, bounds, SceneView::Digest(item) ^ order});
         below = item.object;
     }
     return prints;
@@ -187,9 +194,13 @@ void SceneRenderer::EndFrame() {
     }
 }
 
-PixelRect SceneRenderer::Bounds(const ViewItem& item, const Letterbox& box) {
+PixelRect SceneRenderer::RectBounds(const ViewItem& item, const Letterbox& box) {
     const SDL_FRect r = WindowRect(item.rect, box);
-    PixelRect bounds = Enclosing(r.x, r.y, r.w, r.h);
+    return Enclosing(r.x, r.y, r.w, r.h);
+}
+
+PixelRect SceneRenderer::Bounds(const ViewItem& item, const Letterbox& box) {
+    PixelRect bounds = RectBounds(item, box);
     if (item.text != nullptr && m_texts != nullptr) {
         const PlacedText placed = PlaceText(item, box);
         if (placed.image != nullptr) {

@@ -77,6 +77,8 @@ private:
     void DrawImage(const ViewItem& item, const Letterbox& box);
     void DrawText(const ViewItem& item, const Letterbox& box);
     PlacedText PlaceText(const ViewItem& item, const Letterbox& box);
+    // The pixels the item's rectangle covers, and with its drawn text.
+    PixelRect RectBounds(const ViewItem& item, const Letterbox& box);
     PixelRect Bounds(const ViewItem& item, const Letterbox& box);
     // Fills the rectangle with the colour at that alpha, blending only below full alpha.
     void FillRect(const SDL_FRect& rect, Color color, float alpha);
