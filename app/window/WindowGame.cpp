@@ -36,6 +36,8 @@ constexpr long kScreenshotFrameLimit = 36000;
 // The application icon, as the desktop shows it; the window takes the same picture.
 constexpr const char* kIconResource = "icons/hexmerge-256";
 constexpr const char* kMarginsResource = "Texture_Game/UI/Margins";
+// The loading screen's picture, which the first frame shows.
+constexpr const char* kLoadingResource = "Texture_Game/UI/Loading";
 // The smallest text a player reads (a cell's bonus, in layout units) stays at least this many
 // pixels high: the window may not shrink the design below that.
 constexpr int kSmallestTextSize = 26;
@@ -160,19 +162,21 @@ int RunWindowGame(const WindowCommandLine& line) {
     if (!store) {
         return Fail(error);
     }
-    const auto font = engine::window::FindFont(&error);
-    if (!font) {
-        return Fail(error);
-    }
+    // Looked up while the window opens and the first frame is drawn, which shows no text.
+    const std::shared_future<engine::window::FontFound> font =
+        engine::window::FindFontInBackground();
     engine::window::WindowOptions options;
     options.title = "Hexmerge";
     options.appId = kAppId;
     options.fullscreen = line.fullscreen;
     options.offscreen = screenshot;
     options.drawFrames = !screenshot;
-    options.font = *font;
+    options.fontSearch = font;
     options.icon = ResourceFile(line.resources, kIconResource);
     options.margins = ResourceFile(line.resources, kMarginsResource);
+    if (!screenshot) {
+        options.firstPicture = ResourceFile(line.resources, kLoadingResource);
+    }
     options.minimumWidth = kMinimumWidth;
     options.minimumHeight = kMinimumHeight;
     if (line.width > 0 && line.height > 0) {
@@ -196,6 +200,9 @@ int RunWindowGame(const WindowCommandLine& line) {
     if (main == nullptr || !main->StartupError().empty()) {
         return Fail("the game cannot start: " +
                     (main != nullptr ? main->StartupError() : std::string("no scene")));
+    }
+    if (!font.get().file) {
+        return Fail(font.get().error);
     }
     if (screenshot) {
         return TakeScreenshot(*window, line);

@@ -5,10 +5,11 @@
 //
 // It starts what the game starts (SDL's video and events, the image and font libraries), opens a
 // 540 x 960 window with the software renderer on SDL's dummy driver unless another is chosen,
-// fills and presents one frame and prints first_frame_ms, the time since --started (the caller's
-// CLOCK_REALTIME when it launched the process). With --screenshot it opens no window: it fills a
-// frame in memory and writes it to FILE, as `hexmerge --screenshot` does. The other libraries the
-// game links are touched once so the linker keeps them and the loader has to load them.
+// fills and presents one frame and prints main_ms and first_frame_ms, the times since --started
+// (the caller's CLOCK_REALTIME when it launched the process) to main and to the frame. With
+// --screenshot it opens no window: it fills a frame in memory and writes it to FILE, as `hexmerge
+// --screenshot` does. The other libraries the game links are touched once so the linker keeps them
+// and the loader has to load them.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -49,7 +50,7 @@ int Screenshot(const char* file) {
     return saved == 0 ? 0 : 1;
 }
 
-int FirstFrame(double started) {
+int FirstFrame(double started, double atMain) {
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
@@ -61,7 +62,8 @@ int FirstFrame(double started) {
     SDL_SetRenderDrawColor(renderer, 31, 41, 56, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
-    std::printf("first_frame_ms=%.1f\n", (RealtimeSeconds() - started) * 1e3);
+    std::printf("main_ms=%.1f first_frame_ms=%.1f\n", atMain * 1e3,
+                (RealtimeSeconds() - started) * 1e3);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     return 0;
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     if (started == 0) {
         started = RealtimeSeconds();
     }
+    const double atMain = RealtimeSeconds() - started;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     UVersionInfo icu{};
     u_getVersion(icu);
@@ -100,7 +103,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
-    const int status = screenshot != nullptr ? Screenshot(screenshot) : FirstFrame(started);
+    const int status = screenshot != nullptr ? Screenshot(screenshot) : FirstFrame(started, atMain);
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();

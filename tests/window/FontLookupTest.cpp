@@ -85,5 +85,14 @@ TEST(FontLookupTest, TheSystemLookupPrefersWenQuanYiMicroHei) {
     EXPECT_EQ(FindFont(&error), kMicroHei) << error;
 }
 
+TEST(FontLookupTest, TheLookupInTheBackgroundGivesTheSameFont) {
+    if (!fs::exists(kMicroHei)) {
+        GTEST_SKIP() << "needs the Debian package fonts-wqy-microhei";
+    }
+    const std::shared_future<FontFound> search = FindFontInBackground();
+    EXPECT_EQ(search.get().file, kMicroHei) << search.get().error;
+    EXPECT_EQ(search.get().error, "");
+}
+
 }  // namespace
 }  // namespace engine::window

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "engine/TempDir.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/window/PictureRead.h"
 #include "engine/window/SpriteCache.h"
 
 namespace {
 
+using engine::window::PictureRead;
 using engine::window::SpriteCache;
 
 struct Size {
@@ -106,6 +109,57 @@ TEST_F(SpriteCacheTest, APictureIsNeverEnlarged) {
     const engine::Sprite small = WritePicture("Small.png", 4, 2, 200);
     m_cache->SetPixelScale(2);
     EXPECT_EQ(TextureSize(small), (Size{4, 2}));
+}
+
+TEST_F(SpriteCacheTest, TheKeptFileIsTheHalfSizeCopyOnlyWhereOneServes) {
+    const engine::Sprite big = WritePicture("Big.png", 8, 4, 200);
+    WritePicture("Big@0.5x.png", 4, 2, 100);
+    const engine::Sprite plain = WritePicture("Plain.png", 8, 4, 50);
+    EXPECT_EQ(SpriteCache::KeptFile(big.file, 0.5f), (m_dir / "Big@0.5x.png").string());
+    EXPECT_EQ(SpriteCache::KeptFile(big.file, 0.75f), big.file.string());
+    EXPECT_EQ(SpriteCache::KeptFile(plain.file, 0.5f), plain.file.string());
+}
+
+// The file is written anew after the read has ended: a drawing of the old pixels shows that the
+// cache took them from the read, not from the file.
+TEST_F(SpriteCacheTest, APictureReadOnAnotherThreadIsDrawnFromThatRead) {
+    const engine::Sprite big = WritePicture("Big.png", 8, 4, 200);
+    WritePicture("Big@0.5x.png", 4, 2, 100);
+    m_cache->SetPixelScale(0.5f);
+    PictureRead read(SpriteCache::KeptFile(big.file, 0.5f));
+    read.Wait();
+    WritePicture("Big@0.5x.png", 4, 2, 30);
+    m_cache->Adopt(big.file, std::move(read));
+    EXPECT_EQ(DrawnRed(big), 100);
+    EXPECT_EQ(TextureSize(big), (Size{4, 2}));
+    m_cache->SetPixelScale(1);
+    m_cache->SetPixelScale(0.5f);
+    EXPECT_EQ(DrawnRed(big), 30) << "read once: a later reading reads the file";
+}
+
+TEST_F(SpriteCacheTest, APictureReadForAnotherScaleIsNotUsed) {
+    const engine::Sprite big = WritePicture("Big.png", 8, 4, 200);
+    WritePicture("Big@0.5x.png", 4, 2, 100);
+    m_cache->SetPixelScale(0.5f);
+    PictureRead read(SpriteCache::KeptFile(big.file, 1));
+    read.Wait();
+    m_cache->Adopt(big.file, std::move(read));
+    EXPECT_EQ(DrawnRed(big), 100);
+}
+
+TEST_F(SpriteCacheTest, APictureThatCannotBeReadOnAnotherThreadIsSaidOnTheWindowsThread) {
+    engine::Log::Instance().SetMirrorToStderr(false);
+    std::string said;
+    engine::Log::Instance().OnMessage.Add(
+        [&said](const std::string& text, engine::LogKind) { said += text; });
+    engine::Sprite missing;
+    missing.file = m_dir / "Missing.png";
+    m_cache->SetPixelScale(1);
+    m_cache->Adopt(missing.file, PictureRead(missing.file.string()));
+    EXPECT_EQ(m_cache->Texture(missing), nullptr);
+    EXPECT_NE(said.find("cannot read the image " + missing.file.string()), std::string::npos)
+        << said;
+    engine::Log::Instance().Reset();
 }
 
 }  // namespace

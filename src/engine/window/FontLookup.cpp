@@ -142,6 +142,16 @@ std::optional<std::filesystem::path> FindFont(std::string* error) {
     return BestFont(Config(FcInitLoadConfigAndFonts()), error);
 }
 
+std::shared_future<FontFound> FindFontInBackground() {
+    return std::async(std::launch::async,
+                      [] {
+                          FontFound found;
+                          found.file = FindFont(&found.error);
+                          return found;
+                      })
+        .share();
+}
+
 std::optional<std::filesystem::path> FindFont(const std::vector<std::filesystem::path>& fontDirs,
                                               std::string* error) {
     const Config config(FcConfigCreate());

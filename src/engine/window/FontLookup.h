@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,16 @@ namespace engine::window {
 // other font that qualifies. When none is installed, `error` (if given) gets a sentence naming
 // the package to install.
 std::optional<std::filesystem::path> FindFont(std::string* error);
+
+// What FindFont answered: the font, or no font and the sentence saying why.
+struct FontFound {
+    std::optional<std::filesystem::path> file;
+    std::string error;
+};
+
+// FindFont run on a thread of its own, started now: reading the font configuration takes a few
+// milliseconds that the window's start spends opening the window and building the scene.
+std::shared_future<FontFound> FindFontInBackground();
 
 // The same choice among the fonts under `fontDirs` alone, ignoring the system's fonts.
 std::optional<std::filesystem::path> FindFont(const std::vector<std::filesystem::path>& fontDirs,

@@ -108,6 +108,7 @@ void SpriteCache::SetPixelScale(float scale) {
     }
     m_pixelScale = scale;
     DropAll();
+    m_firstRead = {};  // of the size kept before
 }
 
 void SpriteCache::QueueReadAhead(const std::vector<const Sprite*>& sprites) {
@@ -152,12 +153,24 @@ void SpriteCache::DropAll() {
     m_entries.clear();
 }
 
-SDL_Surface* SpriteCache::ReadPicture(const Sprite& sprite, bool* hasAlpha) const {
+std::string SpriteCache::KeptFile(const std::filesystem::path& file, float pixelScale) {
     std::error_code error;
-    const std::filesystem::path half = HalfSizeFile(sprite.file);
+    const std::filesystem::path half = HalfSizeFile(file);
     const bool fromHalf =
-        m_pixelScale <= kHalfScale + kScaleSlack && std::filesystem::exists(half, error);
-    SDL_Surface* surface = ReadPixels((fromHalf ? half : sprite.file).string(), hasAlpha);
+        pixelScale <= kHalfScale + kScaleSlack && std::filesystem::exists(half, error);
+    return (fromHalf ? half : file).string();
+}
+
+void SpriteCache::Adopt(const std::filesystem::path& picture, PictureRead read) {
+    if (read.File() == KeptFile(picture, m_pixelScale)) {
+        m_firstRead = std::move(read);
+    }
+}
+
+SDL_Surface* SpriteCache::ReadPicture(const Sprite& sprite, bool* hasAlpha) {
+    const std::string file = KeptFile(sprite.file, m_pixelScale);
+    const bool fromHalf = file != sprite.file.string();
+    SDL_Surface* surface = ReadPixels(file, hasAlpha);
     if (surface == nullptr) {
         return nullptr;
     }
@@ -174,24 +187,17 @@ SDL_Surface* SpriteCache::ReadPicture(const Sprite& sprite, bool* hasAlpha) cons
 }
 
 SDL_Surface* SpriteCache::ReadPixels(const std::string& file, bool* hasAlpha) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) {
-        Log::Error("cannot read the image " + file + ": " + IMG_GetError());
-        return nullptr;
+    bool alpha = true;
+    std::string error;
+    SDL_Surface* surface = file == m_firstRead.File() ? m_firstRead.Take(&alpha, &error)
+                                                      : ReadPictureFile(file, &alpha, &error);
+    if (surface == nullptr) {
+        Log::Error(error);
     }
     if (hasAlpha != nullptr) {
-        *hasAlpha = loaded->format->Amask != 0 || loaded->format->palette != nullptr ||
-                    SDL_HasColorKey(loaded) == SDL_TRUE;
+        *hasAlpha = alpha;
     }
-    if (loaded->format->format == kPixelFormat) {
-        return loaded;
-    }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
-    SDL_FreeSurface(loaded);
-    if (converted == nullptr) {
-        Log::Error("cannot convert the image " + file + ": " + SDL_GetError());
-    }
-    return converted;
+    return surface;
 }
 
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) const {
@@ -338,6 +344,30 @@ SDL_Texture* SpriteCache::MakeScaledCopy(SDL_Texture* source, int width, int hei
     SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     return copy;
+}
+
+namespace {
+
+std::size_t TextureBytes(SDL_Texture* texture) {
+    int width = 0;
+    int height = 0;
+    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+std::size_t SpriteCache::ResidentBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [file, entry] : m_entries) {
+        bytes += TextureBytes(entry.color) + TextureBytes(entry.grey) + entry.alpha.size();
+    }
+    for (const auto& [key, copy] : m_scaled) {
+        bytes += TextureBytes(copy.texture);
+    }
+    return bytes;
 }
 
 void SpriteCache::EndFrame() {

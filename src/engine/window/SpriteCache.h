@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/window/PictureRead.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -37,6 +39,11 @@ public:
     // The window's pixels per layout unit, which says how large a picture is kept. A change
     // drops every picture, to be read again at the new size when next drawn.
     void SetPixelScale(float scale);
+    // The file a picture is read from at that pixel scale: its half-size copy where it serves.
+    static std::string KeptFile(const std::filesystem::path& file, float pixelScale);
+    // Takes the picture file `picture` being read on another thread, for its first drawing to
+    // use: kept while it reads the file the current pixel scale reads from, else dropped.
+    void Adopt(const std::filesystem::path& picture, PictureRead read);
     // Pictures to read ahead of their first drawing, one a call of ReadAheadOne: the window
     // reads them in frames with nothing to draw, so that a panel opening finds them ready.
     void QueueReadAhead(const std::vector<const Sprite*>& sprites);
@@ -59,6 +66,8 @@ public:
     // Frees the scaled copies not used for a while; call once a frame.
     void EndFrame();
     std::size_t LoadedCount() const { return m_entries.size(); }
+    // The bytes of pixels held: textures, grey copies, scaled copies and alpha.
+    std::size_t ResidentBytes() const;
 
 private:
     struct Entry {
@@ -99,11 +108,12 @@ private:
     bool IsLoaded(const Sprite& sprite) const;
     void DropAll();
     // The sprite's pixels at the size they are kept at, or null (logged).
-    SDL_Surface* ReadPicture(const Sprite& sprite, bool* hasAlpha) const;
+    SDL_Surface* ReadPicture(const Sprite& sprite, bool* hasAlpha);
     SDL_Texture* MakeScaledCopy(SDL_Texture* source, int width, int height) const;
-    // The file's pixels, or null (logged) when they cannot be read. `hasAlpha` (if given) tells
-    // whether the file has transparency at all.
-    static SDL_Surface* ReadPixels(const std::string& file, bool* hasAlpha);
+    // The file's pixels, from the picture read on another thread if it reads that file, else read
+    // now; or null (logged) when they cannot be read. `hasAlpha` (if given) tells whether the
+    // file has transparency at all.
+    SDL_Surface* ReadPixels(const std::string& file, bool* hasAlpha);
     SDL_Texture* MakeTexture(SDL_Surface* surface) const;
 
     SDL_Renderer* m_renderer;
@@ -112,6 +122,7 @@ private:
     long m_frame = 1;
     float m_pixelScale = 1;
     std::vector<Sprite> m_readAhead;  // copies: the resource cache may drop its own first
+    PictureRead m_firstRead;
 };
 
 }  // namespace engine::window

@@ -85,6 +85,9 @@ SDL_Surface* DrawRun(TTF_Font* font, const std::string& text, Color color) {
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : m_renderer(renderer), m_fontFile(std::move(fontFile)) {}
 
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::shared_future<FontFound> fontSearch)
+    : m_renderer(renderer), m_fontSearch(std::move(fontSearch)) {}
+
 TextRenderer::~TextRenderer() {
     for (auto& [key, cached] : m_images) {
         SDL_DestroyTexture(cached.image.texture);
@@ -99,6 +102,11 @@ TextRenderer::~TextRenderer() {
 TTF_Font* TextRenderer::Font(int pixelSize, int outlinePixels) {
     SizedFont& sized = outlinePixels > 0 ? m_outlineFont : m_fillFont;
     if (sized.font == nullptr) {
+        if (m_fontSearch.valid()) {
+            m_fontFile = m_fontSearch.get().file.value_or(std::filesystem::path());
+            m_fontSearch = {};
+            m_fontFailed = m_fontFile.empty();  // the game has said why
+        }
         if (m_fontFailed) {
             return nullptr;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Widgets.h"
 #include "engine/view/ItemDrawing.h"
+#include "engine/window/FontLookup.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -31,6 +33,8 @@ struct TextImage {
 class TextRenderer {
 public:
     TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
+    // The font comes from a lookup still running, waited for when the first text is drawn.
+    TextRenderer(SDL_Renderer* renderer, std::shared_future<FontFound> fontSearch);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -63,6 +67,7 @@ private:
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_fontFile;
+    std::shared_future<FontFound> m_fontSearch;  // valid until its answer is taken
     SizedFont m_fillFont;
     SizedFont m_outlineFont;
     std::unordered_map<std::string, Cached> m_images;

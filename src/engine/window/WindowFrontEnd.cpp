@@ -41,6 +41,15 @@ void DefaultWindowSize(int* width, int* height) {
     *width = h * kDefaultWidth / kDefaultHeight;
 }
 
+// The design's scale in the window to be opened, before it is: the size asked for, or the default
+// one (a display that fits it not, or a high-density one, makes it differ).
+float ExpectedPixelScale(const WindowOptions& options) {
+    const bool sized = options.width > 0 && options.height > 0;
+    return Letterbox::Fit(sized ? options.width : kDefaultWidth,
+                          sized ? options.height : kDefaultHeight)
+        .scale;
+}
+
 KeyPress ToKeyPress(const SDL_KeyboardEvent& event) {
     KeyPress press;
     press.shift = (event.keysym.mod & KMOD_SHIFT) != 0;
@@ -128,6 +137,13 @@ bool WindowFrontEnd::Create(const WindowOptions& options, std::string* error) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
     }
+    // Set up once here, before a thread of its own reads the first frame's picture meanwhile.
+    IMG_Init(IMG_INIT_PNG);
+    PictureRead firstRead;
+    if (!options.firstPicture.empty()) {
+        firstRead =
+            PictureRead(SpriteCache::KeptFile(options.firstPicture, ExpectedPixelScale(options)));
+    }
     const Uint32 systems = options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_InitSubSystem(systems) != 0) {
         *error = std::string("cannot start the display: ") + SDL_GetError();
@@ -142,12 +158,15 @@ bool WindowFrontEnd::Create(const WindowOptions& options, std::string* error) {
         return false;
     }
     m_ttfStarted = true;
-    IMG_Init(IMG_INIT_PNG);
     if (!CreateRenderer(options, error)) {
         return false;
     }
     m_sprites = std::make_unique<SpriteCache>(m_renderer);
-    if (!options.font.empty()) {
+    m_sprites->SetPixelScale(CurrentLetterbox().scale);
+    m_sprites->Adopt(options.firstPicture, std::move(firstRead));
+    if (options.fontSearch.valid()) {
+        m_texts = std::make_unique<TextRenderer>(m_renderer, options.fontSearch);
+    } else if (!options.font.empty()) {
         m_texts = std::make_unique<TextRenderer>(m_renderer, options.font);
     }
     SDL_RendererInfo info;
@@ -253,6 +272,14 @@ WindowFrontEnd::~WindowFrontEnd() {
 const char* WindowFrontEnd::RendererName() const {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(m_renderer, &info) == 0 ? info.name : "unknown";
+}
+
+std::size_t WindowFrontEnd::PictureBytes() const {
+    return m_sprites->ResidentBytes();
+}
+
+std::size_t WindowFrontEnd::TextBytes() const {
+    return m_texts != nullptr ? m_texts->ResidentBytes() : 0;
 }
 
 Letterbox WindowFrontEnd::CurrentLetterbox() const {

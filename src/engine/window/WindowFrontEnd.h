@@ -13,6 +13,7 @@
 #include "engine/view/PointerTaps.h"
 #include "engine/view/TapSurface.h"
 #include "engine/window/DamageTracker.h"
+#include "engine/window/FontLookup.h"
 #include "engine/window/FrameClock.h"
 #include "engine/window/FrameImage.h"
 #include "engine/window/SceneRenderer.h"
@@ -50,11 +51,17 @@ struct WindowOptions {
     // No window at all: the frames are drawn in memory at width x height by the software
     // renderer (screenshots, machines without a display).
     bool offscreen = false;
-    std::filesystem::path font;  // empty: texts are not drawn
+    std::filesystem::path font;  // empty: texts are not drawn, unless a font search is given
+    // A font lookup still running (see FindFontInBackground), used in place of `font`: the
+    // first text drawn waits for its answer; no font found: texts are not drawn.
+    std::shared_future<FontFound> fontSearch;
     std::filesystem::path icon;  // empty: the system's default icon
     // A picture that fills the window behind the design, scaled to cover it and centred, so a
     // window of another shape shows it in its margins; empty: the margins are plain.
     std::filesystem::path margins;
+    // The picture the first frame shows, read on another thread while the window opens and the
+    // scene is built; empty: none.
+    std::filesystem::path firstPicture;
     // The smallest window the player can make (window coordinates); 0: a quarter of the default.
     int minimumWidth = 0;
     int minimumHeight = 0;
@@ -110,6 +117,9 @@ public:
     // The number of frames drawn and presented so far (unchanged frames are not).
     std::uint64_t PresentedFrames() const { return m_presented; }
     const char* RendererName() const;
+    // The bytes of pixels the window keeps for pictures and for texts, beside its frame.
+    std::size_t PictureBytes() const;
+    std::size_t TextBytes() const;
 
 private:
     WindowFrontEnd() = default;
