@@ -162,4 +162,51 @@ TEST_F(SpriteCacheTest, APictureThatCannotBeReadOnAnotherThreadIsSaidOnTheWindow
     engine::Log::Instance().Reset();
 }
 
+// At this pixel scale the design covers 10 x 19 whole pixels: copies may hold 190 pixels.
+constexpr float kTinyScale = 0.01f;
+constexpr int kLongUnused = 200;  // frames: longer than any picture stays unused
+
+TEST_F(SpriteCacheTest, APictureAsLargeAsTheWindowGoesOnceItIsNoLongerDrawn) {
+    engine::Sprite screen = WritePicture("Screen.png", 108, 192, 200);
+    screen.width = 1080;  // the design's size
+    screen.height = 1920;
+    const engine::Sprite icon = WritePicture("Icon.png", 64, 64, 100);
+    m_cache->SetPixelScale(kTinyScale);
+    ASSERT_NE(m_cache->Texture(screen), nullptr);
+    ASSERT_NE(m_cache->Texture(icon), nullptr);
+    for (int frame = 0; frame < kLongUnused; ++frame) {
+        m_cache->EndFrame();
+    }
+    EXPECT_EQ(m_cache->LoadedCount(), 1u) << "the icon stays";
+    EXPECT_EQ(DrawnRed(screen), 200) << "read again when drawn again";
+}
+
+TEST_F(SpriteCacheTest, APictureAsLargeAsTheWindowStaysWhileItIsDrawn) {
+    engine::Sprite screen = WritePicture("Screen.png", 108, 192, 200);
+    screen.width = 1080;
+    screen.height = 1920;
+    m_cache->SetPixelScale(kTinyScale);
+    for (int frame = 0; frame < kLongUnused; ++frame) {
+        ASSERT_NE(m_cache->Texture(screen), nullptr);
+        m_cache->EndFrame();
+    }
+    EXPECT_EQ(m_cache->LoadedCount(), 1u);
+}
+
+TEST_F(SpriteCacheTest, ScaledCopiesBeyondTheWindowsPixelsGoTheLeastRecentlyUsedFirst) {
+    const engine::Sprite icon = WritePicture("Icon.png", 100, 100, 100);  // kept at 1 x 1
+    m_cache->SetPixelScale(kTinyScale);
+    // Copies of 64, 72 and 56 pixels: the third is one too many.
+    const int heights[] = {8, 9, 7};
+    for (const int height : heights) {
+        for (int frame = 0; frame < 2; ++frame) {  // a copy is made when asked for again
+            m_cache->Scaled(icon, false, 8, height);
+            m_cache->EndFrame();
+        }
+    }
+    EXPECT_NE(m_cache->Scaled(icon, false, 8, 7), nullptr);
+    EXPECT_NE(m_cache->Scaled(icon, false, 8, 9), nullptr);
+    EXPECT_EQ(m_cache->Scaled(icon, false, 8, 8), nullptr) << "the oldest went";
+}
+
 }  // namespace

@@ -18,6 +18,8 @@ namespace {
 
 // Frames a scaled copy may go unused before it is freed.
 constexpr long kUnusedFrames = 120;
+// Of the design's pixels, what a picture covers at least to count as a screen of its own.
+constexpr double kScreenShare = 0.75;
 // A size asked for again within this many frames is worth a copy; a scale animation asks for a
 // new size every frame.
 constexpr long kRepeatFrames = 30;
@@ -212,10 +214,12 @@ SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) const {
 SpriteCache::Entry& SpriteCache::Load(const Sprite& sprite) {
     // Looked up without building a string: this runs for every picture of every frame.
     if (auto found = m_entries.find(sprite.file.native()); found != m_entries.end()) {
+        found->second.lastUsed = m_frame;
         return found->second;
     }
     const std::string file = sprite.file.string();
     Entry& entry = m_entries[file];
+    entry.lastUsed = m_frame;
     bool hasAlpha = true;
     SDL_Surface* surface = ReadPicture(sprite, &hasAlpha);
     if (surface == nullptr) {
@@ -372,15 +376,79 @@ std::size_t SpriteCache::ResidentBytes() const {
 
 void SpriteCache::EndFrame() {
     ++m_frame;
+    DropUnusedScreens();
+    DropUnusedCopies();
+}
+
+void SpriteCache::DestroyCopy(ScaledCopy& copy) {
+    if (copy.texture != nullptr) {
+        SDL_DestroyTexture(copy.texture);
+        copy.texture = nullptr;
+    }
+}
+
+void SpriteCache::DropEntry(std::unordered_map<std::string, Entry>::iterator entry) {
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        if (m_frame - it->second.lastAsked > kUnusedFrames) {
-            if (it->second.texture != nullptr) {
-                SDL_DestroyTexture(it->second.texture);
-            }
+        if (it->first.entry == &entry->second) {
+            DestroyCopy(it->second);
             it = m_scaled.erase(it);
         } else {
             ++it;
         }
+    }
+    for (SDL_Texture* texture : {entry->second.color, entry->second.grey}) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    m_entries.erase(entry);
+}
+
+void SpriteCache::DropUnusedScreens() {
+    const double screen = static_cast<double>(kLayoutWidth * m_pixelScale) *
+                          static_cast<double>(kLayoutHeight * m_pixelScale) * kScreenShare;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const Entry& entry = it->second;
+        const bool isScreen = static_cast<double>(entry.width) * entry.height >= screen;
+        if (isScreen && m_frame - entry.lastUsed > kUnusedFrames) {
+            auto next = std::next(it);
+            DropEntry(it);
+            it = next;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SpriteCache::DropUnusedCopies() {
+    std::size_t bytes = 0;
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (m_frame - it->second.lastAsked > kUnusedFrames) {
+            DestroyCopy(it->second);
+            it = m_scaled.erase(it);
+        } else {
+            bytes += TextureBytes(it->second.texture);
+            ++it;
+        }
+    }
+    const std::size_t budget = static_cast<std::size_t>(kLayoutWidth * m_pixelScale) *
+                               static_cast<std::size_t>(kLayoutHeight * m_pixelScale) * 4;
+    while (bytes > budget) {
+        // The copy asked for longest ago, unless every copy was asked for in the last frame.
+        auto oldest = m_scaled.end();
+        for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
+            const bool older =
+                oldest == m_scaled.end() || it->second.lastAsked < oldest->second.lastAsked;
+            if (it->second.texture != nullptr && it->second.lastAsked < m_frame - 1 && older) {
+                oldest = it;
+            }
+        }
+        if (oldest == m_scaled.end()) {
+            break;
+        }
+        bytes -= TextureBytes(oldest->second.texture);
+        DestroyCopy(oldest->second);
+        m_scaled.erase(oldest);
     }
 }
 

@@ -63,7 +63,11 @@ public:
     // slowly (the software one) to draw at one pixel per pixel. Null until the same size is asked
     // for again in a later frame, so the sizes of a scale animation are not copied.
     SDL_Texture* Scaled(const Sprite& sprite, bool grey, int width, int height);
-    // Frees the scaled copies not used for a while; call once a frame.
+    // Frees what has not been used for a while; call once a frame. Scaled copies go after a
+    // while unused, the least recently used first as soon as they hold more pixels than the
+    // window has. A picture as large as the window is a screen of its own (the loading screen):
+    // it goes after a while undrawn, and is read again should it ever show again; smaller
+    // pictures stay, so a panel opening again finds them ready.
     void EndFrame();
     std::size_t LoadedCount() const { return m_entries.size(); }
     // The bytes of pixels held: textures, grey copies, scaled copies and alpha.
@@ -80,6 +84,7 @@ private:
         bool greyTried = false;
         bool opaque = false;
         std::optional<Color> uniform;
+        long lastUsed = 0;  // the frame it was last asked for
     };
 
     struct ScaledCopy {
@@ -107,6 +112,10 @@ private:
     Entry& Load(const Sprite& sprite);
     bool IsLoaded(const Sprite& sprite) const;
     void DropAll();
+    void DropEntry(std::unordered_map<std::string, Entry>::iterator entry);
+    void DropUnusedScreens();
+    void DropUnusedCopies();
+    static void DestroyCopy(ScaledCopy& copy);
     // The sprite's pixels at the size they are kept at, or null (logged).
     SDL_Surface* ReadPicture(const Sprite& sprite, bool* hasAlpha);
     SDL_Texture* MakeScaledCopy(SDL_Texture* source, int width, int height) const;
