@@ -1,4 +1,5 @@
-// Checks that a text looks the same whatever texts were drawn before it with the one open font.
+// Checks that a text looks the same whatever texts were drawn before it with the one open font,
+// and which texts are kept drawn ahead of their showing.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -109,6 +110,41 @@ TEST_F(TextRendererTest, AFontStillBeingLookedUpIsWaitedForByTheFirstText) {
     TextRenderer given(m_renderer, m_font);
     const TextLook look = Look("Hexmerge 中文", 30, 2);
     EXPECT_EQ(Draw(searched, look), Draw(given, look));
+}
+
+constexpr int kLongUnused = 200;  // frames: longer than any text stays unused
+constexpr std::size_t kRoomy = 1 << 24;
+
+TEST_F(TextRendererTest, TextsKeptAheadAreDrawnOneACallAndStayUndrawn) {
+    TextRenderer texts(m_renderer, m_font);
+    texts.KeepAhead({Look("Guide", 30, 0), Look("", 30, 0), Look("Close", 24, 2)}, kRoomy);
+    EXPECT_TRUE(texts.RenderAheadOne());
+    EXPECT_EQ(texts.CachedCount(), 1u);
+    EXPECT_TRUE(texts.RenderAheadOne());
+    EXPECT_FALSE(texts.RenderAheadOne()) << "the empty text is no text";
+    for (int frame = 0; frame < kLongUnused; ++frame) {
+        texts.EndFrame();
+    }
+    EXPECT_EQ(texts.CachedCount(), 2u);
+
+    texts.KeepAhead({Look("Close", 24, 2)}, kRoomy);
+    EXPECT_FALSE(texts.RenderAheadOne()) << "drawn already";
+    for (int frame = 0; frame < kLongUnused; ++frame) {
+        texts.EndFrame();
+    }
+    EXPECT_EQ(texts.CachedCount(), 1u) << "a text no longer asked for goes when unused";
+}
+
+TEST_F(TextRendererTest, TextsAreKeptAheadWithinTheirBudget) {
+    TextRenderer texts(m_renderer, m_font);
+    const TextImage* one = texts.Render(Look("Statistics", 30, 0));
+    ASSERT_NE(one, nullptr);
+    const std::size_t oneText = static_cast<std::size_t>(one->width) * one->height * 4;
+    TextRenderer ahead(m_renderer, m_font);
+    ahead.KeepAhead({Look("Statistics", 30, 0), Look("Chances", 30, 0)}, oneText);
+    EXPECT_TRUE(ahead.RenderAheadOne());
+    EXPECT_FALSE(ahead.RenderAheadOne()) << "the budget is spent";
+    EXPECT_EQ(ahead.CachedCount(), 1u);
 }
 
 }  // namespace

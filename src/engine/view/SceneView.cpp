@@ -21,8 +21,11 @@ const T* EnabledComponent(const GameObject& object) {
     return component != nullptr && component->enabled() ? component : nullptr;
 }
 
-void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items) {
-    if (!object.activeInHierarchy()) {
+// `hidden`: the items of the inactive objects are wanted instead, as they would be if active.
+void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items, bool hidden,
+           bool underInactive = false) {
+    underInactive = underInactive || !object.activeInHierarchy();
+    if (underInactive && !hidden) {
         return;
     }
     if (const auto* group = EnabledComponent<CanvasGroup>(object)) {
@@ -31,7 +34,7 @@ void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items
     }
     const Image* image = EnabledComponent<Image>(object);
     const Text* text = EnabledComponent<Text>(object);
-    if (image != nullptr || text != nullptr) {
+    if ((image != nullptr || text != nullptr) && underInactive == hidden) {
         ViewItem item;
         item.object = &object;
         item.image = image;
@@ -43,7 +46,7 @@ void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items
         items.push_back(item);
     }
     for (GameObject* child : object.children()) {
-        Visit(*child, inherited, items);
+        Visit(*child, inherited, items, hidden, underInactive);
     }
 }
 
@@ -145,7 +148,15 @@ DesignRect SceneView::RectOf(const GameObject& object) {
 std::vector<ViewItem> SceneView::Collect() {
     std::vector<ViewItem> items;
     for (GameObject* root : Scene::Roots()) {
-        Visit(*root, {}, items);
+        Visit(*root, {}, items, false);
+    }
+    return items;
+}
+
+std::vector<ViewItem> SceneView::CollectHidden() {
+    std::vector<ViewItem> items;
+    for (GameObject* root : Scene::Roots()) {
+        Visit(*root, {}, items, true);
     }
     return items;
 }

@@ -44,6 +44,9 @@ struct ViewItem {
 class SceneView {
 public:
     static std::vector<ViewItem> Collect();
+    // The items the inactive objects (and everything under them) would list if they were
+    // active, in the same order: what a panel shows once it opens.
+    static std::vector<ViewItem> CollectHidden();
     // A digest of everything the items show; equal digests mean the same picture.
     static std::uint64_t Fingerprint(const std::vector<ViewItem>& items);
     // A digest of what one item shows: its object, place, alpha, picture and text.

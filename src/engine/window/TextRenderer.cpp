@@ -202,19 +202,61 @@ const TextImage* TextRenderer::Render(const TextLook& look) {
     return &cached.image;
 }
 
+std::size_t TextRenderer::Bytes(const TextImage& image) {
+    return static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+}
+
 std::size_t TextRenderer::ResidentBytes() const {
     std::size_t bytes = 0;
     for (const auto& [key, cached] : m_images) {
-        bytes += static_cast<std::size_t>(cached.image.width) *
-                 static_cast<std::size_t>(cached.image.height) * 4;
+        bytes += Bytes(cached.image);
     }
     return bytes;
+}
+
+void TextRenderer::KeepAhead(const std::vector<TextLook>& looks, std::size_t budgetBytes) {
+    for (auto& [key, cached] : m_images) {
+        cached.keptAhead = false;
+    }
+    m_aheadBudget = budgetBytes;
+    m_aheadBytes = 0;
+    m_ahead.clear();
+    for (auto look = looks.rbegin(); look != looks.rend(); ++look) {
+        if (look->text.empty() || look->pixelSize <= 0) {
+            continue;
+        }
+        if (auto it = m_images.find(ItemDrawing::KeyOf(*look)); it != m_images.end()) {
+            if (!it->second.keptAhead) {
+                it->second.keptAhead = true;
+                m_aheadBytes += Bytes(it->second.image);
+            }
+        } else {
+            m_ahead.push_back(*look);
+        }
+    }
+}
+
+bool TextRenderer::RenderAheadOne() {
+    while (!m_ahead.empty() && m_aheadBytes < m_aheadBudget) {
+        const TextLook look = std::move(m_ahead.back());
+        m_ahead.pop_back();
+        const std::string key = ItemDrawing::KeyOf(look);
+        const bool drawnAlready = m_images.find(key) != m_images.end();
+        if (drawnAlready || Render(look) == nullptr) {
+            continue;
+        }
+        Cached& cached = m_images[key];
+        cached.keptAhead = true;
+        m_aheadBytes += Bytes(cached.image);
+        return true;
+    }
+    return false;
 }
 
 void TextRenderer::EndFrame() {
     ++m_frame;
     for (auto it = m_images.begin(); it != m_images.end();) {
-        if (m_frame - it->second.lastUsed > kUnusedFrames) {
+        if (!it->second.keptAhead && m_frame - it->second.lastUsed > kUnusedFrames) {
             SDL_DestroyTexture(it->second.image.texture);
             it = m_images.erase(it);
         } else {

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Widgets.h"
@@ -41,7 +42,14 @@ public:
 
     // Null for an empty text or when the font cannot be opened (said once in the log).
     const TextImage* Render(const TextLook& look);
-    // Frees the textures not used for a while; call once a frame.
+    // The texts to keep drawn ahead of their showing (the texts of closed panels, and of
+    // objects under the loading screen), replacing the last ones asked for: kept whether drawn
+    // or not while they are asked for, up to `budgetBytes` of pixels.
+    void KeepAhead(const std::vector<TextLook>& looks, std::size_t budgetBytes);
+    // Draws the next text asked for ahead that is not drawn yet; false when none is left (or
+    // the budget is spent).
+    bool RenderAheadOne();
+    // Frees the textures not used for a while and not kept ahead; call once a frame.
     void EndFrame();
     std::size_t CachedCount() const { return m_images.size(); }
     // The bytes of pixels held by the textures of the texts kept.
@@ -51,6 +59,7 @@ private:
     struct Cached {
         TextImage image;
         long lastUsed = 0;
+        bool keptAhead = false;
     };
 
     // One open font at a time, its size and outline set for each use: every open face of the
@@ -64,6 +73,7 @@ private:
     // The fill font or the outline font, set to that size and outline width.
     TTF_Font* Font(int pixelSize, int outlinePixels);
     SDL_Surface* Compose(const TextLook& look, TTF_Font* fill, TTF_Font* outline);
+    static std::size_t Bytes(const TextImage& image);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_fontFile;
@@ -71,6 +81,9 @@ private:
     SizedFont m_fillFont;
     SizedFont m_outlineFont;
     std::unordered_map<std::string, Cached> m_images;
+    std::vector<TextLook> m_ahead;  // still to draw, the next last
+    std::size_t m_aheadBudget = 0;
+    std::size_t m_aheadBytes = 0;
     long m_frame = 0;
     bool m_fontFailed = false;
 };

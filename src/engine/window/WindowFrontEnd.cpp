@@ -23,6 +23,10 @@ constexpr int kDefaultHeight = 960;
 // Of the display's usable height, what the window may take when the default does not fit.
 constexpr float kDisplayShare = 0.9f;
 constexpr int kFallbackRefreshRate = 60;
+// Frames at rest between two looks for the texts to draw ahead.
+constexpr int kTextScanFrames = 60;
+// A frame at rest draws texts ahead for at most a second's share of this.
+constexpr std::uint64_t kTextsAheadPerSecond = 1000;
 
 bool IsSoftwareOnlyDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -436,15 +440,46 @@ void WindowFrontEnd::Draw() {
             return;  // presenting waited for the display
         }
     } else {
-        // Frames at rest read the pictures not shown yet, one a frame, so that a panel opening
-        // later finds its pictures ready.
-        if (!m_readAheadQueued) {
-            m_readAheadQueued = true;
-            m_sprites->QueueReadAhead(SceneSprites());
-        }
-        m_sprites->ReadAheadOne();
+        ReadAhead();
     }
     WaitOutFrame();
+}
+
+// Frames at rest read the pictures not shown yet, one a frame, and then draw the texts not shown
+// yet for a while, so that a panel opening later finds its pictures and texts ready.
+void WindowFrontEnd::ReadAhead() {
+    if (!m_readAheadQueued) {
+        m_readAheadQueued = true;
+        m_sprites->QueueReadAhead(SceneSprites());
+    }
+    if (m_sprites->ReadAheadOne() || m_texts == nullptr) {
+        return;
+    }
+    if (m_idleFramesToTextScan-- <= 0) {
+        m_idleFramesToTextScan = kTextScanFrames;
+        KeepTextsAhead();
+    }
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t until = SDL_GetPerformanceCounter() + frequency / kTextsAheadPerSecond;
+    while (m_texts->RenderAheadOne() && SDL_GetPerformanceCounter() < until) {
+    }
+}
+
+// Every text of the scene, shown or not, is kept drawn: those not shown are what a panel opening
+// or the loading screen going would otherwise draw in its first frame.
+void WindowFrontEnd::KeepTextsAhead() {
+    const Letterbox box = CurrentLetterbox();
+    std::vector<TextLook> looks;
+    for (const std::vector<ViewItem>& items : {SceneView::Collect(), SceneView::CollectHidden()}) {
+        for (const ViewItem& item : items) {
+            if (item.text != nullptr && !item.text->text.empty()) {
+                looks.push_back(view::ItemDrawing::TextLookOf(item, box));
+            }
+        }
+    }
+    const std::size_t windowBytes =
+        static_cast<std::size_t>(box.windowWidth) * static_cast<std::size_t>(box.windowHeight) * 4;
+    m_texts->KeepAhead(looks, windowBytes);
 }
 
 void WindowFrontEnd::Redraw() {

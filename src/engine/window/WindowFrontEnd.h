@@ -134,6 +134,8 @@ private:
     // Draws what changed since the last frame drawn (all of it when `whole`).
     void Render(const std::vector<ViewItem>& items, bool whole);
     void WaitOutFrame();
+    void ReadAhead();
+    void KeepTextsAhead();
     void ToggleFullscreen();
 
     SDL_Window* m_window = nullptr;
@@ -159,6 +161,7 @@ private:
     std::uint64_t m_frameStart = 0;  // performance-counter time the current frame began
     std::uint64_t m_presented = 0;
     bool m_readAheadQueued = false;
+    int m_idleFramesToTextScan = 0;
     bool m_sdlStarted = false;
     bool m_ttfStarted = false;
 };
