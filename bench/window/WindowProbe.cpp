@@ -11,11 +11,12 @@
 // The start is measured in the same run against its floor: the probe starts itself with
 // --first-frame-only and hexmerge_minimal_window (the same libraries, one frame) in turn, five
 // times each, from the same call, passing the CLOCK_REALTIME time of the launch as --started;
-// main_ms, font_ms, window_ms, audio_ms and first_frame_ms are the medians of the probe's runs
-// (to main, after the font lookup, the window, the audio and the first frame),
-// floor_first_frame_ms the median of the floor's and first_frame_ratio the median of the ratios
-// pair by pair. screenshot_ms / floor_screenshot_ms are the medians of five whole runs each,
-// taken in turn, of `hexmerge --screenshot` and of the minimal program writing one PNG.
+// main_ms, window_ms, audio_ms, first_frame_ms and font_ms are the medians of the probe's runs
+// (to main, after the window, the audio, the first frame, and when the font lookup, which runs
+// meanwhile as in the game, had answered), floor_main_ms and floor_first_frame_ms the medians of
+// the floor's and first_frame_ratio the median of the ratios pair by pair. screenshot_ms /
+// floor_screenshot_ms are the medians of five whole runs each, taken in turn, of
+// `hexmerge --screenshot` and of the minimal program writing one PNG.
 //
 // rest_cpu_ms is a frame of the game at rest (nothing changed: nothing drawn), redraw_cpu_ms a
 // frame drawn whole (the software renderer's worst case: a resize, a full-screen fade),
@@ -23,7 +24,8 @@
 // The worst_*_ms figures are the slowest single frame of each animation: the loading screen's
 // hold and fade, the merges, the refresh glide of every piece on the board, the panels opening
 // and closing, and the guide paged through. peak_rss_at_rest_mb is the peak before any panel
-// opens, peak_rss_mb the peak of the whole run.
+// opens, peak_rss_mb the peak of the whole run, with every panel and the guide opened;
+// pictures_mb and texts_mb are the pixels the window keeps for pictures and texts at its end.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -36,6 +38,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,7 +251,7 @@ std::string RunStarted(const std::string& program, const std::vector<std::string
 
 struct FirstFrames {
     std::vector<double> main, font, window, audio, frame;  // milliseconds
-    std::vector<double> floor;
+    std::vector<double> floor, floorMain;
     std::vector<double> ratio;
 };
 
@@ -265,6 +268,7 @@ FirstFrames TimeFirstFrames() {
         times.audio.push_back(Figure(game, "audio_ms"));
         times.frame.push_back(Figure(game, "first_frame_ms"));
         times.floor.push_back(Figure(floor, "first_frame_ms"));
+        times.floorMain.push_back(Figure(floor, "main_ms"));
         times.ratio.push_back(times.floor.back() > 0 ? times.frame.back() / times.floor.back() : 0);
     }
     return times;
@@ -339,18 +343,17 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     const double atMain = RealtimeSeconds() - started;
+    // As the game starts: the font looked up and the loading picture read meanwhile.
     std::string error;
-    const auto font = engine::window::FindFont(&error);
-    const double atFont = RealtimeSeconds() - started;
-    if (!font) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    const std::shared_future<engine::window::FontFound> font =
+        engine::window::FindFontInBackground();
     engine::window::WindowOptions options;
     options.width = 540;
     options.height = 960;
     options.holdFrameRate = false;
-    options.font = *font;
+    options.fontSearch = font;
+    options.firstPicture =
+        std::filesystem::path(HEXMERGE_GAME_RESOURCES) / "Texture_Game/UI/Loading.png";
     auto window = engine::window::WindowFrontEnd::Open(options, &error);
     if (!window) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -368,6 +371,11 @@ int main(int argc, char** argv) {
     boot.languageId = 2;
     hexmerge::GameBoot::Boot(std::move(boot));  // runs and draws the first frame
     const double firstFrame = RealtimeSeconds() - started;
+    if (!font.get().file) {
+        std::fprintf(stderr, "%s\n", font.get().error.c_str());
+        return 1;
+    }
+    const double atFont = RealtimeSeconds() - started;
     if (firstFrameOnly) {
         std::printf("main_ms=%.1f font_ms=%.1f window_ms=%.1f audio_ms=%.1f first_frame_ms=%.1f\n",
                     atMain * 1e3, atFont * 1e3, atWindow * 1e3, atAudio * 1e3, firstFrame * 1e3);
@@ -416,6 +424,8 @@ int main(int argc, char** argv) {
     const std::vector<double> guide = GuideFrames();
 
     const double peak = PeakRssMegabytes();
+    const double pictures = static_cast<double>(window->PictureBytes()) / (1024.0 * 1024.0);
+    const double texts = static_cast<double>(window->TextBytes()) / (1024.0 * 1024.0);
 
     const FirstFrames starts = TimeFirstFrames();
     const Screenshots screenshots = TimeScreenshots();
@@ -426,16 +436,18 @@ int main(int argc, char** argv) {
         "renderer=%s first_frame_ms=%.1f rest_cpu_ms=%.3f redraw_cpu_ms=%.3f "
         "merge_cpu_ms=%.3f merge_p90_ms=%.3f merge_frames=%zu merges=%d presented=%llu "
         "worst_loading_ms=%.3f worst_merge_ms=%.3f worst_refresh_ms=%.3f worst_panel_ms=%.3f "
-        "worst_guide_ms=%.3f peak_rss_at_rest_mb=%.1f peak_rss_mb=%.1f "
-        "floor_first_frame_ms=%.1f first_frame_ratio=%.2f screenshot_ms=%.1f "
+        "worst_guide_ms=%.3f peak_rss_at_rest_mb=%.1f peak_rss_mb=%.1f pictures_mb=%.2f "
+        "texts_mb=%.2f floor_main_ms=%.1f floor_first_frame_ms=%.1f first_frame_ratio=%.2f "
+        "screenshot_ms=%.1f "
         "floor_screenshot_ms=%.1f screenshot_ratio=%.2f\n",
         Median(starts.main), Median(starts.font), Median(starts.window), Median(starts.audio),
         window->RendererName(), Median(starts.frame), Median(rest) * 1e3, Median(redrawn) * 1e3,
         Median(merging) * 1e3, Quantile(merging, 0.9) * 1e3, merging.size(), merges,
         static_cast<unsigned long long>(window->PresentedFrames()), Worst(loading) * 1e3,
         Worst(merging) * 1e3, Worst(refresh) * 1e3, Worst(panels) * 1e3, Worst(guide) * 1e3,
-        peakAtRest, peak, Median(starts.floor), Median(starts.ratio), screenshot * 1e3,
-        floorScreenshot * 1e3, floorScreenshot > 0 ? screenshot / floorScreenshot : 0.0);
+        peakAtRest, peak, pictures, texts, Median(starts.floorMain), Median(starts.floor),
+        Median(starts.ratio), screenshot * 1e3, floorScreenshot * 1e3,
+        floorScreenshot > 0 ? screenshot / floorScreenshot : 0.0);
 
     engine::Engine::SetFrontEnd(nullptr);
     hexmerge::GameBoot::Shutdown();
