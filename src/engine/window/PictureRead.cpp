@@ -38,6 +38,8 @@ PictureRead::PictureRead(std::string file) : m_file(std::move(file)) {
     m_pixels = std::async(std::launch::async, [path = m_file] {
         Pixels pixels;
         pixels.surface = ReadPictureFile(path, &pixels.hasAlpha, &pixels.error);
+        // SDL keeps an error text for each thread that set one; this thread ends here.
+        SDL_TLSCleanup();
         return pixels;
     });
 }
