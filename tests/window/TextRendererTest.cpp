@@ -1,4 +1,4 @@
-// Checks that a text looks the same whatever texts were drawn before it with the one open font,
+// Checks that a text looks the same whatever texts were drawn before it with the fonts kept open,
 // and which texts are kept drawn ahead of their showing.
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -18,6 +18,9 @@ using view::TextBlock;
 using view::TextLine;
 namespace {
 
+// Fonts open at once, each at its own size and outline: every open face of the large font file
+// holds its own tables (about 200 KB), and each keeps the glyphs it drew for its next texts.
+constexpr std::size_t kOpenFonts = 4;
 // Frames a text may go undrawn before its texture is freed.
 constexpr long kUnusedFrames = 120;
 
@@ -92,40 +95,49 @@ TextRenderer::~TextRenderer() {
     for (auto& [key, cached] : m_images) {
         SDL_DestroyTexture(cached.image.texture);
     }
-    for (const SizedFont* sized : {&m_fillFont, &m_outlineFont}) {
-        if (sized->font != nullptr) {
-            TTF_CloseFont(sized->font);
-        }
+    for (const SizedFont& sized : m_fonts) {
+        TTF_CloseFont(sized.font);
     }
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize, int outlinePixels) {
-    SizedFont& sized = outlinePixels > 0 ? m_outlineFont : m_fillFont;
-    if (sized.font == nullptr) {
-        if (m_fontSearch.valid()) {
-            m_fontFile = m_fontSearch.get().file.value_or(std::filesystem::path());
-            m_fontSearch = {};
-            m_fontFailed = m_fontFile.empty();  // the game has said why
+    ++m_fontUses;
+    SizedFont* leastUsed = nullptr;
+    for (SizedFont& sized : m_fonts) {
+        if (sized.pixelSize == pixelSize && sized.outlinePixels == outlinePixels) {
+            sized.lastUsed = m_fontUses;
+            return sized.font;
         }
-        if (m_fontFailed) {
+        if (leastUsed == nullptr || sized.lastUsed < leastUsed->lastUsed) {
+            leastUsed = &sized;
+        }
+    }
+    if (m_fonts.size() >= kOpenFonts) {
+        // Set to the new size and outline: the least used font's glyphs are drawn again later.
+        if (TTF_SetFontSize(leastUsed->font, pixelSize) != 0) {
             return nullptr;
         }
-        sized.font = TTF_OpenFont(m_fontFile.string().c_str(), pixelSize);
-        if (sized.font == nullptr) {
-            m_fontFailed = true;
-            Log::Error("cannot open the font " + m_fontFile.string() + ": " + TTF_GetError());
-            return nullptr;
-        }
-        sized.pixelSize = pixelSize;
+        TTF_SetFontOutline(leastUsed->font, outlinePixels);
+        *leastUsed = {leastUsed->font, pixelSize, outlinePixels, m_fontUses};
+        return leastUsed->font;
     }
-    if (sized.pixelSize != pixelSize && TTF_SetFontSize(sized.font, pixelSize) == 0) {
-        sized.pixelSize = pixelSize;
+    if (m_fontSearch.valid()) {
+        m_fontFile = m_fontSearch.get().file.value_or(std::filesystem::path());
+        m_fontSearch = {};
+        m_fontFailed = m_fontFile.empty();  // the game has said why
     }
-    if (sized.outlinePixels != outlinePixels) {
-        TTF_SetFontOutline(sized.font, outlinePixels);
-        sized.outlinePixels = outlinePixels;
+    if (m_fontFailed) {
+        return nullptr;
     }
-    return sized.pixelSize == pixelSize ? sized.font : nullptr;
+    TTF_Font* font = TTF_OpenFont(m_fontFile.string().c_str(), pixelSize);
+    if (font == nullptr) {
+        m_fontFailed = true;
+        Log::Error("cannot open the font " + m_fontFile.string() + ": " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontOutline(font, outlinePixels);
+    m_fonts.push_back({font, pixelSize, outlinePixels, m_fontUses});
+    return font;
 }
 
 SDL_Surface* TextRenderer::Compose(const TextLook& look, TTF_Font* fill, TTF_Font* outline) {

@@ -62,15 +62,16 @@ private:
         bool keptAhead = false;
     };
 
-    // One open font at a time, its size and outline set for each use: every open face of the
-    // large font file holds its own tables (about 200 KB), and texts come in many sizes.
+    // An open font set to a size and an outline width.
     struct SizedFont {
         TTF_Font* font = nullptr;
         int pixelSize = 0;
         int outlinePixels = 0;
+        long lastUsed = 0;
     };
 
-    // The fill font or the outline font, set to that size and outline width.
+    // A font at that size and outline width: one open already, else a new one, else the least
+    // recently used one set to them.
     TTF_Font* Font(int pixelSize, int outlinePixels);
     SDL_Surface* Compose(const TextLook& look, TTF_Font* fill, TTF_Font* outline);
     static std::size_t Bytes(const TextImage& image);
@@ -78,8 +79,8 @@ private:
     SDL_Renderer* m_renderer;
     std::filesystem::path m_fontFile;
     std::shared_future<FontFound> m_fontSearch;  // valid until its answer is taken
-    SizedFont m_fillFont;
-    SizedFont m_outlineFont;
+    std::vector<SizedFont> m_fonts;
+    long m_fontUses = 0;
     std::unordered_map<std::string, Cached> m_images;
     std::vector<TextLook> m_ahead;  // still to draw, the next last
     std::size_t m_aheadBudget = 0;
