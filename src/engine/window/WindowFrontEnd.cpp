@@ -25,8 +25,8 @@ constexpr float kDisplayShare = 0.9f;
 constexpr int kFallbackRefreshRate = 60;
 // Frames at rest between two looks for the texts to draw ahead.
 constexpr int kTextScanFrames = 60;
-// A frame at rest draws texts ahead for at most a second's share of this.
-constexpr std::uint64_t kTextsAheadPerSecond = 1000;
+// How long a frame at rest draws texts ahead, once it has drawn one.
+constexpr double kTextsAheadSeconds = 0.001;
 
 bool IsSoftwareOnlyDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -45,8 +45,8 @@ void DefaultWindowSize(int* width, int* height) {
     *width = h * kDefaultWidth / kDefaultHeight;
 }
 
-// The design's scale in the window to be opened, before it is: the size asked for, or the default
-// one (a display that fits it not, or a high-density one, makes it differ).
+// The design's scale in the window to be opened, before it is: at the size asked for, or at the
+// default one (a smaller display, or a high-density one, makes the real scale differ).
 float ExpectedPixelScale(const WindowOptions& options) {
     const bool sized = options.width > 0 && options.height > 0;
     return Letterbox::Fit(sized ? options.width : kDefaultWidth,
@@ -459,8 +459,8 @@ void WindowFrontEnd::ReadAhead() {
         m_idleFramesToTextScan = kTextScanFrames;
         KeepTextsAhead();
     }
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    const std::uint64_t until = SDL_GetPerformanceCounter() + frequency / kTextsAheadPerSecond;
+    const auto period = static_cast<double>(SDL_GetPerformanceFrequency()) * kTextsAheadSeconds;
+    const std::uint64_t until = SDL_GetPerformanceCounter() + static_cast<std::uint64_t>(period);
     while (m_texts->RenderAheadOne() && SDL_GetPerformanceCounter() < until) {
     }
 }
