@@ -101,9 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not 0x720"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// Runs the game's executable with the dummy video driver; answers its exit status and output.
-int RunGame(const std::string& arguments, std::string* output) {
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
+// Runs the game's executable with the dummy video driver (and `environment`, NAME=VALUE pairs);
+// answers its exit status and output.
+int RunGame(const std::string& arguments, std::string* output,
+            const std::string& environment = "") {
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment + " " +
                                 HEXMERGE_WINDOW_GAME_PATH + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -224,6 +226,23 @@ TEST(WindowGameProgramTest, ProblemsAreReportedWithAStatus) {
             << unwritable;
         EXPECT_NE(output.find("cannot write " + unwritable), std::string::npos) << output;
     }
+
+    // Without a suitable font the game says which package to install and stops, though the
+    // font is looked up while the window opens and the scene is built.
+    const std::filesystem::path noFonts = dir.Path() / "fonts.conf";
+    std::ofstream(noFonts) << "<?xml version=\"1.0\"?><fontconfig><dir>" << dir.Path().string()
+                           << "</dir><cachedir>" << (dir.Path() / "cache").string()
+                           << "</cachedir></fontconfig>";
+    output.clear();
+    EXPECT_EQ(RunGame(std::string("--prefs :memory: --resources ") + HEXMERGE_TEST_RESOURCES +
+                          " --screenshot " + (dir.Path() / "x.png").string(),
+                      &output, "FONTCONFIG_FILE=" + noFonts.string()),
+              1);
+    EXPECT_NE(output.find("hexmerge: no font with Chinese and Latin letters is installed; "
+                          "install the Debian package fonts-wqy-microhei"),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.png"));
 
     output.clear();
     EXPECT_EQ(RunGame("--no-such-option", &output), 2);
