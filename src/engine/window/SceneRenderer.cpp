@@ -92,7 +92,7 @@ std::vector<Footprint> SceneRenderer::Footprints(const std::vector<ViewItem>& it
     std::vector<Footprint> prints;
     prints.reserve(items.size());
     // Under a picture that hides the whole window nothing shows, so the texts there are not
-    // laid out for their bounds: the first frame, under the loading screen, opens no font.
+    // laid out for their bounds: a first frame under a loading screen opens no font.
     const std::size_t firstShown =
         FirstVisible(items, box, {0, 0, box.windowWidth, box.windowHeight});
     const void* below = nullptr;

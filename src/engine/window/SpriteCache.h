@@ -65,7 +65,7 @@ public:
     SDL_Texture* Scaled(const Sprite& sprite, bool grey, int width, int height);
     // Frees what has not been used for a while; call once a frame. Scaled copies go after a
     // while unused, the least recently used first as soon as they hold more pixels than the
-    // window has. A picture as large as the window is a screen of its own (the loading screen):
+    // window has. A picture as large as the window is a screen of its own (a loading screen):
     // it goes after a while undrawn, and is read again should it ever show again; smaller
     // pictures stay, so a panel opening again finds them ready.
     void EndFrame();

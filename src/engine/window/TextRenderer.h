@@ -43,7 +43,7 @@ public:
     // Null for an empty text or when the font cannot be opened (said once in the log).
     const TextImage* Render(const TextLook& look);
     // The texts to keep drawn ahead of their showing (the texts of closed panels, and of
-    // objects under the loading screen), replacing the last ones asked for: kept whether drawn
+    // objects under a loading screen), replacing the last ones asked for: kept whether drawn
     // or not while they are asked for, up to `budgetBytes` of pixels.
     void KeepAhead(const std::vector<TextLook>& looks, std::size_t budgetBytes);
     // Draws the next text asked for ahead that is not drawn yet; false when none is left (or

@@ -466,7 +466,7 @@ void WindowFrontEnd::ReadAhead() {
 }
 
 // Every text of the scene, shown or not, is kept drawn: those not shown are what a panel opening
-// or the loading screen going would otherwise draw in its first frame.
+// or a loading screen going would otherwise draw in its first frame.
 void WindowFrontEnd::KeepTextsAhead() {
     const Letterbox box = CurrentLetterbox();
     std::vector<TextLook> looks;
