@@ -51,6 +51,11 @@ void CompositeOver(SDL_Surface* target, const SDL_Surface* source, int x, int y)
                 continue;
             }
             std::uint8_t* d = dst + 4 * tx;
+            // Over nothing, or opaque, the source pixel is what the blend below gives exactly.
+            if (d[3] == 0 || s[3] == 255) {
+                std::copy_n(s, 4, d);
+                continue;
+            }
             const float sa = s[3] / 255.0f;
             const float da = d[3] / 255.0f;
             const float outA = sa + da * (1 - sa);
