@@ -193,6 +193,21 @@ TEST_F(SpriteCacheTest, APictureAsLargeAsTheWindowStaysWhileItIsDrawn) {
     EXPECT_EQ(m_cache->LoadedCount(), 1u);
 }
 
+TEST_F(SpriteCacheTest, APictureAsLargeAsTheWindowStaysWhileItIsInTheFrameUndrawn) {
+    engine::Sprite screen = WritePicture("Screen.png", 108, 192, 200);
+    screen.width = 1080;
+    screen.height = 1920;
+    const engine::Sprite unread = WritePicture("Unread.png", 108, 192, 100);
+    m_cache->SetPixelScale(kTinyScale);
+    ASSERT_NE(m_cache->Texture(screen), nullptr);
+    for (int frame = 0; frame < kLongUnused; ++frame) {
+        m_cache->MarkShown(screen);  // other areas change; the picture's does not
+        m_cache->MarkShown(unread);
+        m_cache->EndFrame();
+    }
+    EXPECT_EQ(m_cache->LoadedCount(), 1u) << "kept, and the picture not read yet still unread";
+}
+
 TEST_F(SpriteCacheTest, ScaledCopiesBeyondTheWindowsPixelsGoTheLeastRecentlyUsedFirst) {
     const engine::Sprite icon = WritePicture("Icon.png", 100, 100, 100);  // kept at 1 x 1
     m_cache->SetPixelScale(kTinyScale);

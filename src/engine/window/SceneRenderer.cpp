@@ -102,6 +102,9 @@ std::vector<Footprint> SceneRenderer::Footprints(const std::vector<ViewItem>& it
         // change of both.
         const std::uint64_t order = reinterpret_cast<std::uintptr_t>(below) * 0x9E3779B97F4A7C15ULL;
         const PixelRect bounds = i < firstShown ? RectBounds(item, box) : Bounds(item, box);
+        if (item.image != nullptr && item.image->sprite != nullptr) {
+            m_sprites.MarkShown(*item.image->sprite);
+        }
         prints.push_back({item.object, bounds, SceneView::Digest(item) ^ order});
         below = item.object;
     }

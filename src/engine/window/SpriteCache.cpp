@@ -262,6 +262,12 @@ SDL_Texture* SpriteCache::GreyTexture(const Sprite& sprite) {
     return entry.grey;
 }
 
+void SpriteCache::MarkShown(const Sprite& sprite) {
+    if (auto found = m_entries.find(sprite.file.native()); found != m_entries.end()) {
+        found->second.lastUsed = m_frame;
+    }
+}
+
 bool SpriteCache::IsOpaque(const Sprite& sprite) {
     const Entry& entry = Load(sprite);
     return !entry.failed && entry.opaque;

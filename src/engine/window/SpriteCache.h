@@ -54,6 +54,9 @@ public:
     SDL_Texture* GreyTexture(const Sprite& sprite);
     // The alpha (0..1) at a fraction across the sprite (0..1 from the left and from the top).
     std::optional<float> AlphaAt(const Sprite& sprite, Vec2 fraction);
+    // The sprite is in the frame, drawn or not (an area that did not change is not drawn): a
+    // picture read already counts as used, one not read yet is not read for this.
+    void MarkShown(const Sprite& sprite);
     // Whether every pixel of the sprite is fully opaque.
     bool IsOpaque(const Sprite& sprite);
     // The colour of a sprite whose pixels are all the same (a plain mask), which a renderer
@@ -66,8 +69,8 @@ public:
     // Frees what has not been used for a while; call once a frame. Scaled copies go after a
     // while unused, the least recently used first as soon as they hold more pixels than the
     // window has. A picture as large as the window is a screen of its own (a loading screen):
-    // it goes after a while undrawn, and is read again should it ever show again; smaller
-    // pictures stay, so a panel opening again finds them ready.
+    // it goes after a while out of the frame, and is read again should it ever show again;
+    // smaller pictures stay, so a panel opening again finds them ready.
     void EndFrame();
     std::size_t LoadedCount() const { return m_entries.size(); }
     // The bytes of pixels held: textures, grey copies, scaled copies and alpha.
