@@ -20,69 +20,119 @@ function makeCanvas(width, height) {
     return canvas;
 }
 
-// The sprites, decoded once from the resource package before the first frame: the picture, its
-// grey copy (the luma of the window's filter) and its alpha for hit tests.
+// The sprites. A picture is decoded from the resource package when it is first asked for
+// (createImageBitmap decodes off the main thread), and every other picture is asked for once the
+// game runs, so none waits for its first draw; its grey copy (the luma of the window's filter)
+// and its alpha for hit tests are made the first time they are needed. A picture that has not
+// arrived yet is left out of the frame, and the frame is drawn again once it has.
 class SpriteStore {
     constructor() {
+        this.fs = null;
         this.byFile = new Map();
         this.byId = new Map();
         this.tinted = new Map();
+        this.missed = false;
+        this.arrivedSinceMiss = false;
     }
 
-    async decodeAll(fs, root) {
+    // The full-size pictures under `root`: the page scales them itself, so it never draws the
+    // half-size copies the window keeps beside them.
+    static picturesUnder(fs, root) {
         const files = [];
         const walk = (dir) => {
             for (const name of fs.readdir(dir)) {
                 if (name === '.' || name === '..') continue;
                 const path = `${dir}/${name}`;
                 if (fs.isDir(fs.stat(path).mode)) walk(path);
-                else if (name.endsWith('.png')) files.push(path);
+                else if (name.endsWith('.png') && !name.endsWith('@0.5x.png')) files.push(path);
             }
         };
         walk(root);
-        await Promise.all(files.map(async (file) => {
-            const blob = new Blob([fs.readFile(file)], { type: 'image/png' });
-            const bitmap = await createImageBitmap(blob);
-            this.byFile.set(file, this.prepare(bitmap));
-        }));
+        return files;
     }
 
-    prepare(bitmap) {
-        const width = bitmap.width;
-        const height = bitmap.height;
-        const canvas = makeCanvas(width, height);
-        const context = canvas.getContext('2d', { willReadFrequently: true });
-        context.drawImage(bitmap, 0, 0);
-        const pixels = context.getImageData(0, 0, width, height);
-        const alpha = new Uint8Array(width * height);
-        const grey = new ImageData(width, height);
-        let opaque = true;
-        for (let i = 0; i < width * height; ++i) {
-            const r = pixels.data[4 * i];
-            const g = pixels.data[4 * i + 1];
-            const b = pixels.data[4 * i + 2];
-            const luma = Math.round(0.299 * r + 0.587 * g + 0.114 * b);
-            grey.data[4 * i] = luma;
-            grey.data[4 * i + 1] = luma;
-            grey.data[4 * i + 2] = luma;
-            grey.data[4 * i + 3] = pixels.data[4 * i + 3];
-            alpha[i] = pixels.data[4 * i + 3];
-            opaque = opaque && alpha[i] === 255;
+    load(file) {
+        let entry = this.byFile.get(file);
+        if (entry) return entry;
+        entry = { bitmap: null, grey: null, alpha: null, width: 0, height: 0, failed: false };
+        this.byFile.set(file, entry);
+        let bytes;
+        try {
+            bytes = this.fs.readFile(file);
+        } catch (error) {
+            entry.failed = true;
+            return entry;
         }
-        const greyCanvas = makeCanvas(width, height);
-        greyCanvas.getContext('2d').putImageData(grey, 0, 0);
-        return { picture: bitmap, grey: greyCanvas, alpha, width, height, opaque };
+        createImageBitmap(new Blob([bytes], { type: 'image/png' })).then((bitmap) => {
+            entry.bitmap = bitmap;
+            entry.width = bitmap.width;
+            entry.height = bitmap.height;
+            if (this.missed) this.arrivedSinceMiss = true;
+        }, () => { entry.failed = true; });
+        return entry;
+    }
+
+    loadAll(files) {
+        for (const file of files) this.load(file);
     }
 
     register(id, file) {
-        this.byId.set(id, this.byFile.get(file) || null);
+        this.byId.set(id, this.load(file));
+    }
+
+    // The picture's pixels, read back once for its grey copy or its alpha.
+    static pixelsOf(entry) {
+        const canvas = makeCanvas(entry.width, entry.height);
+        const context = canvas.getContext('2d', { willReadFrequently: true });
+        context.drawImage(entry.bitmap, 0, 0);
+        return context.getImageData(0, 0, entry.width, entry.height).data;
+    }
+
+    static greyOf(entry) {
+        const pixels = SpriteStore.pixelsOf(entry);
+        const grey = new ImageData(entry.width, entry.height);
+        for (let i = 0; i < pixels.length; i += 4) {
+            const luma = Math.round(0.299 * pixels[i] + 0.587 * pixels[i + 1] + 0.114 * pixels[i + 2]);
+            grey.data[i] = luma;
+            grey.data[i + 1] = luma;
+            grey.data[i + 2] = luma;
+            grey.data[i + 3] = pixels[i + 3];
+        }
+        const canvas = makeCanvas(entry.width, entry.height);
+        canvas.getContext('2d').putImageData(grey, 0, 0);
+        return canvas;
+    }
+
+    static alphaOf(entry) {
+        const pixels = SpriteStore.pixelsOf(entry);
+        const alpha = new Uint8Array(entry.width * entry.height);
+        for (let i = 0; i < alpha.length; ++i) alpha[i] = pixels[4 * i + 3];
+        return alpha;
+    }
+
+    // The decoded sprite, or null; a sprite still on its way marks the frame as missing it.
+    ready(id) {
+        const entry = this.byId.get(id);
+        if (!entry || entry.failed) return null;
+        if (!entry.bitmap) {
+            this.missed = true;
+            return null;
+        }
+        return entry;
+    }
+
+    // A frame starts: whether it misses a picture is known at its end.
+    beginFrame() {
+        this.missed = false;
+        this.arrivedSinceMiss = false;
     }
 
     // The picture multiplied by a colour, as the window's colour modulation does; kept per colour.
     picture(id, grey, r, g, b) {
-        const sprite = this.byId.get(id);
+        const sprite = this.ready(id);
         if (!sprite) return null;
-        const source = grey ? sprite.grey : sprite.picture;
+        if (grey && !sprite.grey) sprite.grey = SpriteStore.greyOf(sprite);
+        const source = grey ? sprite.grey : sprite.bitmap;
         if (r >= 1 && g >= 1 && b >= 1) return source;
         const key = `${id}|${grey}|${r.toFixed(3)},${g.toFixed(3)},${b.toFixed(3)}`;
         let tinted = this.tinted.get(key);
@@ -100,12 +150,14 @@ class SpriteStore {
         return tinted;
     }
 
+    // -1 while the picture is unknown or not decoded yet: the hit test then goes by its rectangle.
     alphaAt(id, u, v) {
-        const sprite = this.byId.get(id);
-        if (!sprite) return -1;
-        const x = Math.min(sprite.width - 1, Math.max(0, Math.floor(u * sprite.width)));
-        const y = Math.min(sprite.height - 1, Math.max(0, Math.floor(v * sprite.height)));
-        return sprite.alpha[y * sprite.width + x] / 255;
+        const entry = this.byId.get(id);
+        if (!entry || !entry.bitmap) return -1;
+        if (!entry.alpha) entry.alpha = SpriteStore.alphaOf(entry);
+        const x = Math.min(entry.width - 1, Math.max(0, Math.floor(u * entry.width)));
+        const y = Math.min(entry.height - 1, Math.max(0, Math.floor(v * entry.height)));
+        return entry.alpha[y * entry.width + x] / 255;
     }
 }
 
@@ -117,6 +169,8 @@ const HexmergeView = {
     measure: null,
     lineSkips: new Map(),
     ready: false,
+    // The first frame with every picture it draws.
+    complete: false,
     module: null,
     onReady: [],
 
@@ -152,6 +206,7 @@ const HexmergeView = {
         context.imageSmoothingEnabled = true;
         context.imageSmoothingQuality = 'high';
         this.design = [left, top, width, height];
+        this.sprites.beginFrame();
     },
 
     fill(x, y, w, h, r, g, b, a) {
@@ -172,7 +227,14 @@ const HexmergeView = {
     endFrame() {
         this.context.restore();
         this.clipped = false;
+        if (!this.complete && !this.sprites.missed) {
+            this.complete = true;
+            performance.mark('hexmerge-first-frame');
+        }
     },
+
+    // A picture the last frame had to leave out has arrived since.
+    needsRedraw() { return this.sprites.arrivedSinceMiss; },
 
     registerSprite(id, file) { this.sprites.register(id, file); },
 
@@ -252,6 +314,7 @@ const HexmergeView = {
 
     gameReady() {
         this.ready = true;
+        performance.mark('hexmerge-ready');
         for (const callback of this.onReady) callback();
     },
 };
@@ -398,20 +461,22 @@ function connectInput(canvas, module) {
     });
 }
 
-// The module: the resources arrive in one package, the sprites are decoded, then the game starts.
+// The module: the resources arrive in one package; the game starts at once, and the pictures are
+// decoded beside it while it boots.
 var Module = {
     canvas: document.getElementById('game'),
     print: (text) => console.log(text),
     printErr: (text) => (text.startsWith('[error]') ? console.error(text) : console.log(text)),
     onRuntimeInitialized() {
+        performance.mark('hexmerge-module');
         const canvas = this.canvas;
         HexmergeView.attach(canvas, Module);
+        HexmergeView.sprites.fs = Module.FS;
+        HexmergeView.sprites.loadAll(SpriteStore.picturesUnder(Module.FS, '/resources'));
         HexmergeAudio.fs = Module.FS;
         connectInput(canvas, Module);
-        HexmergeView.sprites.decodeAll(Module.FS, '/resources').then(() => {
-            Module.callMain([]);
-            canvas.focus();
-        });
+        Module.callMain([]);
+        canvas.focus();
     },
 };
 

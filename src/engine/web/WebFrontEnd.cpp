@@ -17,6 +17,7 @@ EM_JS(void, hm_begin_frame, (float left, float top, float width, float height), 
     HexmergeView.beginFrame(left, top, width, height);
 });
 EM_JS(void, hm_end_frame, (), { HexmergeView.endFrame(); });
+EM_JS(int, hm_needs_redraw, (), { return HexmergeView.needsRedraw() ? 1 : 0; });
 EM_JS(void, hm_fill, (float x, float y, float w, float h, float r, float g, float b, float a), {
     HexmergeView.fill(x, y, w, h, r, g, b, a);
 });
@@ -171,7 +172,8 @@ void WebFrontEnd::Draw() {
     ++m_frame;
     const std::vector<view::ViewItem> items = view::SceneView::Collect();
     const std::uint64_t fingerprint = view::SceneView::Fingerprint(items);
-    if (!m_dirty && fingerprint == m_lastFingerprint) {
+    // Pictures are decoded beside the game: one that a frame had to leave out shows in the next.
+    if (!m_dirty && fingerprint == m_lastFingerprint && hm_needs_redraw() == 0) {
         return;
     }
     const view::Letterbox box = CurrentLetterbox();
