@@ -1,20 +1,26 @@
 // Measurements of the web build in headless chromium from a local server; prints medians and
-// never fails on time: node bench/web.mjs [SITE_DIR] [LOADS]
+// never fails on time: node bench/web.mjs [SITE_DIR] [LOADS] [SEED]
 //   page ready: from the start of navigation until the module runs and its first frame is drawn
-//   frame script time: the time each animation frame's callbacks take while the board merges
-//   module size: the wasm file as served and gzip-compressed
+//               with every picture it shows (the page's own performance marks)
+//   frame script time: the time each animation frame's callbacks take, over a game played to
+//               merge on purpose, and over the frames of the turns that merged
+//   module size: the wasm file as served and gzip-compressed; the resources, file by file
 //   requests: that no file of the page is fetched twice on a first visit
-import { readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, readdirSync, statSync, mkdtempSync, rmSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 import { serve } from '../scripts/serve-web.mjs';
 import { findChromium, chromiumArguments } from '../tests/web/chromium.mjs';
+import { chooseTap, neighboursByDistance } from './web-play.mjs';
 
-const [site = 'build-web/site', loadsText = '7'] = process.argv.slice(2);
+const [site = 'build-web/site', loadsText = '9', seedText = '7'] = process.argv.slice(2);
 const loads = Number(loadsText);
+const kTurns = 60;
+// After a turn's taps are taken again, its effects still play for a while.
+const kSettleMilliseconds = 400;
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
@@ -23,6 +29,9 @@ const median = (values) => {
 };
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1,
     Math.floor(values.length * p))];
+const ms = (value) => `${value.toFixed(value < 10 ? 2 : 0)} ms`;
+const spread = (values) => `median ${ms(median(values))}, 95th percentile ` +
+    `${ms(percentile(values, 0.95))}, max ${ms(Math.max(...values))}`;
 
 // Times every animation-frame callback, before the page's own scripts run.
 function timeFrames() {
@@ -35,6 +44,102 @@ function timeFrames() {
     });
 }
 
+const dump = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._hexmerge_dump())));
+
+async function cellPixels(page, count) {
+    return page.evaluate((n) => {
+        const pixels = [];
+        for (let tag = 1; tag <= n; ++tag) {
+            pixels.push(Module.UTF8ToString(Module._hexmerge_cell_pixel(tag)).split(',').map(Number));
+        }
+        return pixels;
+    }, count);
+}
+
+async function waitForTaps(page) {
+    await page.waitForFunction(() => {
+        const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
+        return !state.loading && state.handleEnable;
+    }, { polling: 50, timeout: 30000 });
+}
+
+// Each first visit in a fresh browser context: the page's marks, and on the first one the
+// requests and the files the server sent (the service worker's install fetches them too).
+async function measureLoads(browser, address, server) {
+    const phases = { module: [], booted: [], ready: [] };
+    let requests = [];
+    let bodies = new Map();
+    for (let i = 0; i < loads; ++i) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        const seen = [];
+        page.on('request', (request) => seen.push(request.url()));
+        await page.goto(address, { waitUntil: 'load' });
+        await page.waitForFunction(() => typeof HexmergeView !== 'undefined' && HexmergeView.complete,
+            { timeout: 30000 });
+        const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
+            .map((mark) => [mark.name, mark.startTime])));
+        phases.module.push(marks['hexmerge-module']);
+        phases.booted.push(marks['hexmerge-ready']);
+        phases.ready.push(marks['hexmerge-first-frame']);
+        if (i === 0) {
+            requests = seen;
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            await new Promise((done) => setTimeout(done, 500));
+            bodies = new Map(server.bodies);
+        }
+        await context.close();
+    }
+    return { phases, requests, bodies };
+}
+
+// A returning player's game from a fixed seed, each piece placed where it merges (a chain
+// first), else beside its like: the frames of every turn, and of the turns that merged.
+async function playMerges(browser, address) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(timeFrames);
+    await page.goto(`${address}?seed=${seedText}`, { waitUntil: 'load' });
+    await page.evaluate(() => localStorage.setItem('hexmerge.prefs',
+        'hexmerge-preferences 1\ni\tIsNewPlayer\t0\n'));
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => typeof HexmergeView !== 'undefined' && HexmergeView.ready);
+    await waitForTaps(page);
+    await new Promise((done) => setTimeout(done, kSettleMilliseconds));
+    let state = await dump(page);
+    const pixels = await cellPixels(page, state.cells.length);
+    const neighbours = neighboursByDistance(pixels);
+    const all = [];
+    const merging = [];
+    let merges = 0;
+    let longestChain = 0;
+    let turns = 0;
+    for (; turns < kTurns && state.message === null; ++turns) {
+        const tag = chooseTap(state, neighbours);
+        if (tag === null) break;
+        await page.evaluate(() => { window.__frameTimes = []; });
+        const [x, y] = pixels[tag - 1].map((v) => v / 2);
+        await page.mouse.click(x, y);
+        await waitForTaps(page);
+        await new Promise((done) => setTimeout(done, kSettleMilliseconds));
+        const frames = await page.evaluate(() => window.__frameTimes);
+        const after = await dump(page);
+        const merged = after.stats.fitCheck - state.stats.fitCheck;
+        all.push(...frames);
+        if (merged > 0) merging.push(...frames);
+        merges += merged;
+        longestChain = Math.max(longestChain, merged);
+        state = after;
+    }
+    await context.close();
+    return { all, merging, merges, longestChain, turns };
+}
+
+function resourceSizes(directory) {
+    return readdirSync(directory).filter((name) => statSync(join(directory, name)).isFile())
+        .map((name) => `${name} ${(statSync(join(directory, name)).size / 1024).toFixed(0)} KiB`);
+}
+
 const server = await serve(site, 0);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), 'hexmerge-bench-'));
@@ -45,77 +150,26 @@ const browser = await puppeteer.launch({
 });
 
 try {
-    const readyTimes = [];
-    let requests = [];
-    let firstVisitBodies = new Map();
-    for (let i = 0; i < loads; ++i) {
-        const context = await browser.createBrowserContext();
-        const page = await context.newPage();
-        const seen = [];
-        page.on('request', (request) => seen.push(request.url()));
-        await page.goto(address, { waitUntil: 'load' });
-        await page.waitForFunction(() => typeof HexmergeView !== 'undefined' && HexmergeView.ready);
-        await page.waitForFunction(() => Module._hexmerge_dump !== undefined);
-        // The first frame is drawn by the first animation frame after the game is ready.
-        const ready = await page.evaluate(() => new Promise((done) => requestAnimationFrame(() =>
-            requestAnimationFrame(() => done(performance.now())))));
-        readyTimes.push(ready);
-        if (i === 0) {
-            requests = seen;
-            // The service worker's install fetches the page's files as well.
-            await page.evaluate(() => navigator.serviceWorker.ready);
-            await new Promise((done) => setTimeout(done, 500));
-            firstVisitBodies = new Map(server.bodies);
-        }
-        await context.close();
-    }
-
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.evaluateOnNewDocument(timeFrames);
-    await page.goto(address, { waitUntil: 'load' });
-    await page.evaluate(() => localStorage.setItem('hexmerge.prefs',
-        'hexmerge-preferences 1\ni\tIsNewPlayer\t0\n'));
-    await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => {
-        if (typeof HexmergeView === 'undefined' || !HexmergeView.ready) return false;
-        const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
-        return !state.loading && state.handleEnable;
-    }, { polling: 100, timeout: 30000 });
-    await page.evaluate(() => { window.__frameTimes = []; });
-    let merges = 0;
-    for (let turn = 0; turn < 40; ++turn) {
-        const state = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._hexmerge_dump())));
-        const empty = state.cells.filter((cell) => cell[1] === 0);
-        if (empty.length === 0 || state.message !== null) break;
-        const tag = empty[turn % empty.length][0];
-        const [x, y] = (await page.evaluate((t) => Module.UTF8ToString(Module._hexmerge_cell_pixel(t)), tag))
-            .split(',').map((v) => Number(v) / 2);
-        await page.mouse.click(x, y);
-        await page.waitForFunction(() => {
-            const s = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
-            return s.handleEnable;
-        }, { polling: 50 });
-        await new Promise((done) => setTimeout(done, 250));
-        const after = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._hexmerge_dump())));
-        merges = after.stats.fitCheck;
-    }
-    const frames = await page.evaluate(() => window.__frameTimes);
-    await context.close();
-
+    const load = loadavg().map((value) => value.toFixed(2)).join(' ');
+    const { phases, requests, bodies } = await measureLoads(browser, address, server);
+    const play = await playMerges(browser, address);
     const wasm = readFileSync(join(site, 'hexmerge.wasm'));
-    const twice = [...firstVisitBodies].filter(([, n]) => n > 1).map(([path]) => path);
+    const twice = [...bodies].filter(([, n]) => n > 1).map(([path]) => path);
 
-    console.log(`page ready: median ${median(readyTimes).toFixed(0)} ms over ${loads} first visits ` +
-        `(target < 500 ms)`);
-    console.log(`frame script time while playing (${frames.length} frames, ${merges} merge checks): ` +
-        `median ${median(frames).toFixed(2)} ms, 95th percentile ${percentile(frames, 0.95).toFixed(2)} ms, ` +
-        `max ${Math.max(...frames).toFixed(2)} ms (target < 4 ms)`);
-    console.log(`module: ${(wasm.length / 1024).toFixed(0)} KiB, gzip ${(gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KiB ` +
-        `(targets < 1 MB, gzip < 400 KB); resources package ${(statSync(join(site, 'hexmerge.data')).size / 1024).toFixed(0)} KiB`);
-    console.log(`first visit: the page made ${requests.length} requests; files the server sent ` +
-        `${[...firstVisitBodies.values()].reduce((a, b) => a + b, 0)} times for ` +
-        `${firstVisitBodies.size} files; sent twice: ${twice.length ? twice.join(', ') : 'none'}`);
+    console.log(`machine load (1, 5, 15 minutes) at the start: ${load}`);
+    console.log(`page ready: median ${ms(median(phases.ready))} over ${loads} first visits ` +
+        `(target < 500 ms); module running ${ms(median(phases.module))}, game booted ` +
+        `${ms(median(phases.booted))}; slowest ${ms(Math.max(...phases.ready))}`);
+    console.log(`frame script time during merges (${play.merging.length} frames of the turns ` +
+        `that merged): ${spread(play.merging)} (target < 4 ms)`);
+    console.log(`frame script time over the game (${play.all.length} frames, ${play.turns} turns, ` +
+        `${play.merges} merges, longest chain ${play.longestChain}): ${spread(play.all)}`);
+    console.log(`module: ${(wasm.length / 1024).toFixed(0)} KiB, gzip ` +
+        `${(gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KiB (targets < 1 MB, gzip < 400 KB)`);
+    console.log(`site files: ${resourceSizes(site).join(', ')}`);
+    console.log(`first visit: the page made ${requests.length} requests; the server sent ` +
+        `${[...bodies.values()].reduce((a, b) => a + b, 0)} bodies for ${bodies.size} files; ` +
+        `sent twice: ${twice.length ? twice.join(', ') : 'none'}`);
 } finally {
     await browser.close();
     server.close();

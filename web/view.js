@@ -312,6 +312,19 @@ const HexmergeView = {
 
     textForget(id) { this.texts.delete(id); },
 
+    // The seed the address gives (?seed=N, a whole number below 2^32), or -1: none, or one
+    // that is no such number (said on the console).
+    pageSeed() {
+        const text = new URLSearchParams(window.location.search).get('seed');
+        if (text === null) return -1;
+        const seed = /^[0-9]{1,10}$/.test(text) ? Number(text) : NaN;
+        if (!(seed <= 0xffffffff)) {
+            console.error(`[error] the seed must be a whole number from 0 to 4294967295, not ${text}`);
+            return -1;
+        }
+        return seed;
+    },
+
     gameReady() {
         this.ready = true;
         performance.mark('hexmerge-ready');

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 EM_JS(char*, hm_browser_language, (), { return allocateUTF8(navigator.language || ""); });
 EM_JS(double, hm_now_seconds, (), { return performance.now() / 1000; });
 EM_JS(void, hm_game_ready, (), { HexmergeView.gameReady(); });
+EM_JS(double, hm_page_seed, (), { return HexmergeView.pageSeed(); });
 // clang-format on
 
 namespace {
@@ -114,6 +116,10 @@ int main() {
     boot.resources = "/resources";
     boot.prefs = std::move(store);
     boot.languageId = hexmerge::LanguageForLocaleName(BrowserLanguage());
+    // The page's address may fix the seed (?seed=N), as the window game's --seed does.
+    if (const double seed = hm_page_seed(); seed >= 0) {
+        boot.seed = static_cast<std::uint32_t>(seed);
+    }
     hexmerge::Startup* main = hexmerge::GameBoot::Boot(std::move(boot));
     if (main == nullptr || !main->StartupError().empty()) {
         engine::Log::Error("the game cannot start: " +
