@@ -1,9 +1,9 @@
 // Measurements of the web build in headless chromium from a local server; prints medians and
-// never fails on time: node bench/web.mjs [SITE_DIR] [LOADS] [SEED]
+// never fails on time: node bench/web.mjs [SITE_DIR] [LOADS] [GAMES]
 //   page ready: from the start of navigation until the module runs and its first frame is drawn
 //               with every picture it shows (the page's own performance marks)
-//   frame script time: the time each animation frame's callbacks take, over a game played to
-//               merge on purpose, and over the frames of the turns that merged
+//   frame script time: the time each animation frame's callbacks take, over games played to
+//               merge on purpose (seeds 1 to GAMES), and over the frames of the turns that merged
 //   module size: the wasm file as served and gzip-compressed; the resources, file by file
 //   requests: that no file of the page is fetched twice on a first visit
 import { readFileSync, readdirSync, statSync, mkdtempSync, rmSync } from 'node:fs';
@@ -16,8 +16,9 @@ import { serve } from '../scripts/serve-web.mjs';
 import { findChromium, chromiumArguments } from '../tests/web/chromium.mjs';
 import { chooseTap, neighboursByDistance } from './web-play.mjs';
 
-const [site = 'build-web/site', loadsText = '9', seedText = '7'] = process.argv.slice(2);
+const [site = 'build-web/site', loadsText = '9', gamesText = '3'] = process.argv.slice(2);
 const loads = Number(loadsText);
+const games = Number(gamesText);
 const kTurns = 60;
 // After a turn's taps are taken again, its effects still play for a while.
 const kSettleMilliseconds = 400;
@@ -95,11 +96,11 @@ async function measureLoads(browser, address, server) {
 
 // A returning player's game from a fixed seed, each piece placed where it merges (a chain
 // first), else beside its like: the frames of every turn, and of the turns that merged.
-async function playMerges(browser, address) {
+async function playMerges(browser, address, seed) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.evaluateOnNewDocument(timeFrames);
-    await page.goto(`${address}?seed=${seedText}`, { waitUntil: 'load' });
+    await page.goto(`${address}?seed=${seed}`, { waitUntil: 'load' });
     await page.evaluate(() => localStorage.setItem('hexmerge.prefs',
         'hexmerge-preferences 1\ni\tIsNewPlayer\t0\n'));
     await page.reload({ waitUntil: 'load' });
@@ -152,7 +153,8 @@ const browser = await puppeteer.launch({
 try {
     const load = loadavg().map((value) => value.toFixed(2)).join(' ');
     const { phases, requests, bodies } = await measureLoads(browser, address, server);
-    const play = await playMerges(browser, address);
+    const plays = [];
+    for (let seed = 1; seed <= games; ++seed) plays.push(await playMerges(browser, address, seed));
     const wasm = readFileSync(join(site, 'hexmerge.wasm'));
     const twice = [...bodies].filter(([, n]) => n > 1).map(([path]) => path);
 
@@ -160,10 +162,15 @@ try {
     console.log(`page ready: median ${ms(median(phases.ready))} over ${loads} first visits ` +
         `(target < 500 ms); module running ${ms(median(phases.module))}, game booted ` +
         `${ms(median(phases.booted))}; slowest ${ms(Math.max(...phases.ready))}`);
-    console.log(`frame script time during merges (${play.merging.length} frames of the turns ` +
-        `that merged): ${spread(play.merging)} (target < 4 ms)`);
-    console.log(`frame script time over the game (${play.all.length} frames, ${play.turns} turns, ` +
-        `${play.merges} merges, longest chain ${play.longestChain}): ${spread(play.all)}`);
+    const worst = (key) => plays.map((play) => Math.max(...play[key]));
+    const every = (key) => plays.flatMap((play) => play[key]);
+    console.log(`frame script time during merges (${every('merging').length} frames of the turns ` +
+        `that merged, ${games} games): ${spread(every('merging'))} (target < 4 ms); worst frame of ` +
+        `each game ${worst('merging').map(ms).join(', ')}, median ${ms(median(worst('merging')))}`);
+    console.log(`frame script time over the games (${every('all').length} frames, ` +
+        `${plays.map((play) => `${play.turns} turns ${play.merges} merges longest chain ` +
+        `${play.longestChain}`).join('; ')}): ${spread(every('all'))}; worst frame of each game ` +
+        `${worst('all').map(ms).join(', ')}`);
     console.log(`module: ${(wasm.length / 1024).toFixed(0)} KiB, gzip ` +
         `${(gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KiB (targets < 1 MB, gzip < 400 KB)`);
     console.log(`site files: ${resourceSizes(site).join(', ')}`);

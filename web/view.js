@@ -8,9 +8,32 @@ const kFontFamily =
     "'WenQuanYi Micro Hei', 'Noto Sans CJK SC', 'Source Han Sans SC', 'PingFang SC', " +
     "'Microsoft YaHei', 'Heiti SC', sans-serif";
 
+// Widths of pieces of text kept at most; the font size the line metrics are measured at; the
+// canvases kept for making the pictures of new texts.
+const kMaxKeptWidths = 4096;
+const kProbeFontPixels = 200;
+const kMaxSpareTextCanvases = 8;
+// Letters, digits and signs of the game's texts in both languages, for looking fonts up.
+const kFontSample = 'Hg0123456789+%国分';
+
 function cssColor(r, g, b, a) {
     const byte = (c) => Math.round(Math.min(Math.max(c, 0), 1) * 255);
     return `rgba(${byte(r)},${byte(g)},${byte(b)},${Math.min(Math.max(a, 0), 1)})`;
+}
+
+// The files under `root` in the module's file system whose names `wanted` takes.
+function filesUnder(fs, root, wanted) {
+    const files = [];
+    const walk = (dir) => {
+        for (const name of fs.readdir(dir)) {
+            if (name === '.' || name === '..') continue;
+            const path = `${dir}/${name}`;
+            if (fs.isDir(fs.stat(path).mode)) walk(path);
+            else if (wanted(name)) files.push(path);
+        }
+    };
+    walk(root);
+    return files;
 }
 
 function makeCanvas(width, height) {
@@ -38,23 +61,13 @@ class SpriteStore {
     // The full-size pictures under `root`: the page scales them itself, so it never draws the
     // half-size copies the window keeps beside them.
     static picturesUnder(fs, root) {
-        const files = [];
-        const walk = (dir) => {
-            for (const name of fs.readdir(dir)) {
-                if (name === '.' || name === '..') continue;
-                const path = `${dir}/${name}`;
-                if (fs.isDir(fs.stat(path).mode)) walk(path);
-                else if (name.endsWith('.png') && !name.endsWith('@0.5x.png')) files.push(path);
-            }
-        };
-        walk(root);
-        return files;
+        return filesUnder(fs, root, (name) => name.endsWith('.png') && !name.endsWith('@0.5x.png'));
     }
 
     load(file) {
         let entry = this.byFile.get(file);
         if (entry) return entry;
-        entry = { bitmap: null, grey: null, alpha: null, width: 0, height: 0, failed: false };
+        entry = { bitmap: null, grey: null, alpha: null, width: 0, height: 0, failed: false, wantsAlpha: false, arrivals: [] };
         this.byFile.set(file, entry);
         let bytes;
         try {
@@ -67,9 +80,24 @@ class SpriteStore {
             entry.bitmap = bitmap;
             entry.width = bitmap.width;
             entry.height = bitmap.height;
+            if (entry.wantsAlpha) entry.alpha = SpriteStore.alphaOf(entry);
+            for (const work of entry.arrivals) work();
+            entry.arrivals = [];
             if (this.missed) this.arrivedSinceMiss = true;
         }, () => { entry.failed = true; });
         return entry;
+    }
+
+    // Taps test this picture's alpha: it is read back between frames, before the first tap.
+    hitTested(id) {
+        const entry = this.byId.get(id);
+        if (!entry || entry.wantsAlpha) return;
+        entry.wantsAlpha = true;
+        if (entry.bitmap) {
+            setTimeout(() => {
+                if (!entry.alpha) entry.alpha = SpriteStore.alphaOf(entry);
+            }, 0);
+        }
     }
 
     loadAll(files) {
@@ -134,20 +162,46 @@ class SpriteStore {
         if (grey && !sprite.grey) sprite.grey = SpriteStore.greyOf(sprite);
         const source = grey ? sprite.grey : sprite.bitmap;
         if (r >= 1 && g >= 1 && b >= 1) return source;
-        const key = `${id}|${grey}|${r.toFixed(3)},${g.toFixed(3)},${b.toFixed(3)}`;
+        const key = SpriteStore.tintKey(id, grey, r, g, b);
         let tinted = this.tinted.get(key);
         if (!tinted) {
-            tinted = makeCanvas(sprite.width, sprite.height);
-            const context = tinted.getContext('2d');
-            context.drawImage(source, 0, 0);
-            context.globalCompositeOperation = 'multiply';
-            context.fillStyle = cssColor(r, g, b, 1);
-            context.fillRect(0, 0, sprite.width, sprite.height);
-            context.globalCompositeOperation = 'destination-in';
-            context.drawImage(source, 0, 0);
+            tinted = SpriteStore.tint(source, sprite, r, g, b);
             this.tinted.set(key, tinted);
         }
         return tinted;
+    }
+
+    static tintKey(id, grey, r, g, b) {
+        return `${id}|${grey}|${r.toFixed(3)},${g.toFixed(3)},${b.toFixed(3)}`;
+    }
+
+    static tint(source, sprite, r, g, b) {
+        const tinted = makeCanvas(sprite.width, sprite.height);
+        const context = tinted.getContext('2d');
+        context.drawImage(source, 0, 0);
+        context.globalCompositeOperation = 'multiply';
+        context.fillStyle = cssColor(r, g, b, 1);
+        context.fillRect(0, 0, sprite.width, sprite.height);
+        context.globalCompositeOperation = 'destination-in';
+        context.drawImage(source, 0, 0);
+        return tinted;
+    }
+
+    // The scene shows this picture in this colour: it is tinted between frames, once decoded,
+    // into a bitmap, so the frame that first shows it only draws it.
+    prepareTint(id, r, g, b) {
+        const entry = this.byId.get(id);
+        const key = SpriteStore.tintKey(id, false, r, g, b);
+        if (!entry || entry.failed || this.tinted.has(key) || (r >= 1 && g >= 1 && b >= 1)) return;
+        const make = () => {
+            if (this.tinted.has(key) || !entry.bitmap) return;
+            createImageBitmap(SpriteStore.tint(entry.bitmap, entry, r, g, b)).then((picture) => {
+                if (!this.tinted.has(key)) this.tinted.set(key, picture);
+                else picture.close();
+            }, () => {});
+        };
+        if (entry.bitmap) setTimeout(make, 0);
+        else entry.arrivals.push(make);
     }
 
     // -1 while the picture is unknown or not decoded yet: the hit test then goes by its rectangle.
@@ -167,7 +221,12 @@ const HexmergeView = {
     sprites: new SpriteStore(),
     texts: new Map(),
     measure: null,
+    widths: new Map(),
     lineSkips: new Map(),
+    fontShape: null,
+    warmSizes: new Set(),
+    spareTextCanvases: [],
+    pendingTexts: [],
     ready: false,
     // The first frame with every picture it draws.
     complete: false,
@@ -237,6 +296,8 @@ const HexmergeView = {
     needsRedraw() { return this.sprites.arrivedSinceMiss; },
 
     registerSprite(id, file) { this.sprites.register(id, file); },
+    spriteHitTested(id) { this.sprites.hitTested(id); },
+    prepareTint(id, r, g, b) { this.sprites.prepareTint(id, r, g, b); },
 
     sprite(id, grey, x, y, w, h, r, g, b, alpha) {
         const picture = this.sprites.picture(id, grey, r, g, b);
@@ -249,18 +310,44 @@ const HexmergeView = {
 
     font(pixelSize) { return `${pixelSize}px ${kFontFamily}`; },
 
-    measureText(text, pixelSize) {
-        this.measure.font = this.font(pixelSize);
-        return Math.round(this.measure.measureText(text).width);
+    // Setting a context's font parses it again, even when it is the same; so only on a change.
+    useFont(context, pixelSize) {
+        if (context.hexmergePixelSize !== pixelSize) {
+            context.font = this.font(pixelSize);
+            context.hexmergePixelSize = pixelSize;
+        }
     },
 
+    // The same pieces of text come back with every layout of a text (a score, a line of a tip),
+    // so their widths are kept; the cache starts again when it grows large.
+    measureText(text, pixelSize) {
+        const key = `${pixelSize}|${text}`;
+        let width = this.widths.get(key);
+        if (width === undefined) {
+            if (this.widths.size >= kMaxKeptWidths) this.widths.clear();
+            this.useFont(this.measure, pixelSize);
+            width = Math.round(this.measure.measureText(text).width);
+            this.widths.set(key, width);
+        }
+        return width;
+    },
+
+    // The font's ascent and descent grow in proportion to its size: measured once at a large
+    // size, they are scaled, so a text of a new size does not wait for the fallback fonts of the
+    // probe to be looked up at that size.
     metrics(pixelSize) {
         let metrics = this.lineSkips.get(pixelSize);
         if (!metrics) {
-            this.measure.font = this.font(pixelSize);
-            const m = this.measure.measureText('Hg国');
-            const ascent = m.fontBoundingBoxAscent ?? Math.ceil(pixelSize * 0.9);
-            const descent = m.fontBoundingBoxDescent ?? Math.ceil(pixelSize * 0.25);
+            if (!this.fontShape) {
+                this.useFont(this.measure, kProbeFontPixels);
+                const m = this.measure.measureText('Hg国');
+                this.fontShape = {
+                    ascent: (m.fontBoundingBoxAscent ?? kProbeFontPixels * 0.9) / kProbeFontPixels,
+                    descent: (m.fontBoundingBoxDescent ?? kProbeFontPixels * 0.25) / kProbeFontPixels,
+                };
+            }
+            const ascent = this.fontShape.ascent * pixelSize;
+            const descent = this.fontShape.descent * pixelSize;
             metrics = { ascent: Math.ceil(ascent), skip: Math.ceil(ascent + descent) };
             this.lineSkips.set(pixelSize, metrics);
         }
@@ -269,13 +356,40 @@ const HexmergeView = {
 
     lineSkip(pixelSize) { return this.metrics(pixelSize).skip; },
 
-    textBegin(id, width, height) {
-        const canvas = makeCanvas(width, height);
-        this.texts.set(id, { canvas, context: canvas.getContext('2d'), outlines: [], fills: [] });
+    // Looks the fonts up at these sizes, one size a task between frames, so the first text of a
+    // size does not wait for them within a frame.
+    warmFonts(pixelSizes) {
+        const pending = pixelSizes.filter((size) => !this.warmSizes.has(size));
+        const next = () => {
+            const size = pending.shift();
+            if (size === undefined) return;
+            this.warmSizes.add(size);
+            this.measureText(kFontSample, size);
+            setTimeout(next, 0);
+        };
+        setTimeout(next, 0);
     },
 
-    // The outlines of every piece go below every fill, so no outline covers a neighbouring glyph;
-    // the pieces are kept until the text is drawn the first time.
+    // A text's canvas comes from the ones made for earlier texts, when there is one: a new canvas
+    // and its context cost more than a new size.
+    textCanvas(width, height) {
+        const canvas = this.spareTextCanvases.pop();
+        if (!canvas) return makeCanvas(width, height);
+        canvas.width = width;
+        canvas.height = height;
+        canvas.getContext('2d').hexmergePixelSize = undefined;
+        return canvas;
+    },
+
+    // A text is kept as its pieces until its picture is made, between frames: the pieces are
+    // drawn on a canvas and read into a bitmap there. Until then the frame draws the pieces
+    // straight onto itself, so a new text shows in the frame that lays it out, and that frame
+    // does not wait for the text's picture.
+    textBegin(id, width, height) {
+        this.texts.set(id, { width: Math.max(1, width), height: Math.max(1, height), outlines: [],
+                             fills: [], picture: null, queued: false, forgotten: false });
+    },
+
     textPiece(id, text, pixelSize, x, y, color, outlinePixels, outlineColor) {
         const entry = this.texts.get(id);
         const piece = { text, pixelSize, x, y, color, outlinePixels, outlineColor };
@@ -283,34 +397,77 @@ const HexmergeView = {
         entry.fills.push(piece);
     },
 
-    composeText(entry) {
-        const context = entry.context;
+    // The outlines of every piece go below every fill, so no outline covers a neighbouring glyph.
+    drawPieces(context, entry) {
         context.textBaseline = 'alphabetic';
         context.lineJoin = 'round';
         for (const piece of entry.outlines) {
-            context.font = this.font(piece.pixelSize);
+            this.useFont(context, piece.pixelSize);
             context.strokeStyle = cssColor(...piece.outlineColor);
             context.lineWidth = 2 * piece.outlinePixels;
             context.strokeText(piece.text, piece.x, piece.y + this.metrics(piece.pixelSize).ascent);
         }
         for (const piece of entry.fills) {
-            context.font = this.font(piece.pixelSize);
+            this.useFont(context, piece.pixelSize);
             context.fillStyle = cssColor(...piece.color);
             context.fillText(piece.text, piece.x, piece.y + this.metrics(piece.pixelSize).ascent);
         }
-        entry.outlines = null;
-        entry.fills = null;
     },
 
     textDraw(id, x, y, w, h, alpha) {
         const entry = this.texts.get(id);
         if (!entry) return;
-        if (entry.fills) this.composeText(entry);
-        this.context.globalAlpha = Math.min(Math.max(alpha, 0), 1);
-        this.context.drawImage(entry.canvas, x, y, w, h);
+        const context = this.context;
+        context.globalAlpha = Math.min(Math.max(alpha, 0), 1);
+        if (entry.picture) {
+            context.drawImage(entry.picture, x, y, w, h);
+            return;
+        }
+        context.save();
+        context.translate(x, y);
+        context.scale(w / entry.width, h / entry.height);
+        this.drawPieces(context, entry);
+        context.restore();
+        // The restore took the font back to what it was before.
+        context.hexmergePixelSize = undefined;
+        this.queueTextPicture(entry);
     },
 
-    textForget(id) { this.texts.delete(id); },
+    queueTextPicture(entry) {
+        if (entry.queued) return;
+        entry.queued = true;
+        this.pendingTexts.push(entry);
+        if (this.pendingTexts.length === 1) setTimeout(() => this.makeTextPictures(), 0);
+    },
+
+    // The bitmap copies the canvas at once, so the canvas serves the next text straight away.
+    makeTextPictures() {
+        const entries = this.pendingTexts;
+        this.pendingTexts = [];
+        for (const entry of entries) {
+            if (entry.forgotten) continue;
+            const canvas = this.textCanvas(entry.width, entry.height);
+            this.drawPieces(canvas.getContext('2d'), entry);
+            createImageBitmap(canvas).then((picture) => {
+                if (entry.forgotten) {
+                    picture.close();
+                    return;
+                }
+                entry.picture = picture;
+                entry.outlines = null;
+                entry.fills = null;
+            }, () => { entry.queued = false; });
+            if (this.spareTextCanvases.length < kMaxSpareTextCanvases) this.spareTextCanvases.push(canvas);
+        }
+    },
+
+    textForget(id) {
+        const entry = this.texts.get(id);
+        if (!entry) return;
+        this.texts.delete(id);
+        entry.forgotten = true;
+        if (entry.picture) entry.picture.close();
+    },
 
     // The seed the address gives (?seed=N, a whole number below 2^32), or -1: none, or one
     // that is no such number (said on the console).
@@ -339,6 +496,7 @@ const HexmergeAudio = {
     buffers: new Map(),
     players: new Map(),
     fs: null,
+    sounds: [],
 
     unlock() {
         if (!this.context) {
@@ -348,6 +506,9 @@ const HexmergeAudio = {
             for (const [player, state] of this.players) {
                 if (state.wanted) this.start(player, state);
             }
+            // Every sound is decoded now, in the tap's event, so a frame that plays one for the
+            // first time does not copy it.
+            for (const file of this.sounds) this.buffer(file).catch(() => {});
         }
         if (this.context.state === 'suspended') this.context.resume();
     },
@@ -356,7 +517,7 @@ const HexmergeAudio = {
         let pending = this.buffers.get(file);
         if (!pending) {
             const bytes = this.fs.readFile(file);
-            pending = this.context.decodeAudioData(bytes.slice().buffer);
+            pending = this.context.decodeAudioData(bytes.buffer);
             this.buffers.set(file, pending);
         }
         return pending;
@@ -487,6 +648,7 @@ var Module = {
         HexmergeView.sprites.fs = Module.FS;
         HexmergeView.sprites.loadAll(SpriteStore.picturesUnder(Module.FS, '/resources'));
         HexmergeAudio.fs = Module.FS;
+        HexmergeAudio.sounds = filesUnder(Module.FS, '/resources', (name) => /\.(wav|ogg)$/.test(name));
         connectInput(canvas, Module);
         Module.callMain([]);
         canvas.focus();

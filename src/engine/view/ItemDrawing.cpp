@@ -48,6 +48,10 @@ bool ItemDrawing::ShowsText(const ViewItem& item) {
     return !(item.alpha <= 0 || item.scale <= 0 || item.text->text.empty());
 }
 
+int ItemDrawing::PixelSizeOf(int fontSize, const Letterbox& box) {
+    return std::max(1, static_cast<int>(std::lround(fontSize * box.scale)));
+}
+
 TextLook ItemDrawing::TextLookOf(const ViewItem& item, const Letterbox& box) {
     const Text& text = *item.text;
     const auto* outline = item.object->GetComponent<Outline>();
@@ -55,7 +59,7 @@ TextLook ItemDrawing::TextLookOf(const ViewItem& item, const Letterbox& box) {
     look.text = text.text;
     look.rich = text.richText;
     look.color = text.color;
-    look.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * box.scale)));
+    look.pixelSize = PixelSizeOf(text.fontSize, box);
     look.wrapWidth = std::max(1, static_cast<int>(std::lround(item.object->size().x * box.scale)));
     look.align = text.align;
     look.outline = outline != nullptr && outline->enabled() && text.material == nullptr;

@@ -73,6 +73,8 @@ public:
     // Texts are laid out at the window's pixel size and then scaled with their object, so a
     // scale animation does not lay the text out again every frame.
     static TextLook TextLookOf(const ViewItem& item, const Letterbox& box);
+    // The pixel size a text of `fontSize` design units is laid out at in this box.
+    static int PixelSizeOf(int fontSize, const Letterbox& box);
     // Equal keys for equal looks, for keeping drawn texts.
     static std::string KeyOf(const TextLook& look);
     static TextBlock LayOut(const TextLook& look, const MeasureText& measure, int lineSkip);

@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <set>
+
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
@@ -24,6 +26,10 @@ EM_JS(void, hm_fill, (float x, float y, float w, float h, float r, float g, floa
 EM_JS(void, hm_register_sprite, (int id, const char* file), {
     HexmergeView.registerSprite(id, UTF8ToString(file));
 });
+EM_JS(void, hm_sprite_hit_tested, (int id), { HexmergeView.spriteHitTested(id); });
+EM_JS(void, hm_prepare_tint, (int id, float r, float g, float b), {
+    HexmergeView.prepareTint(id, r, g, b);
+});
 EM_JS(void, hm_sprite, (int id, int grey, float x, float y, float w, float h, float r, float g,
                         float b, float alpha), {
     HexmergeView.sprite(id, grey !== 0, x, y, w, h, r, g, b, alpha);
@@ -35,6 +41,9 @@ EM_JS(int, hm_measure_text, (const char* text, int pixelSize), {
     return HexmergeView.measureText(UTF8ToString(text), pixelSize);
 });
 EM_JS(int, hm_line_skip, (int pixelSize), { return HexmergeView.lineSkip(pixelSize); });
+EM_JS(void, hm_warm_fonts, (const int* sizes, int count), {
+    HexmergeView.warmFonts(Array.from(HEAP32.subarray(sizes >> 2, (sizes >> 2) + count)));
+});
 EM_JS(void, hm_text_begin, (int id, int width, int height), {
     HexmergeView.textBegin(id, width, height);
 });
@@ -65,6 +74,27 @@ using view::WindowRect;
 
 void Fill(const WindowRect& r, Color color, float alpha) {
     hm_fill(r.x, r.y, r.w, r.h, color.r, color.g, color.b, alpha);
+}
+
+// What the scene, shown or not yet, draws: its texts' font sizes, and its sprites shown in a
+// colour.
+struct SceneLooks {
+    std::set<int> fontSizes;
+    std::vector<const Image*> tintedImages;
+};
+
+void CollectLooks(const GameObject& object, SceneLooks& looks) {
+    if (const auto* text = object.GetComponent<Text>()) {
+        looks.fontSizes.insert(text->fontSize);
+    }
+    if (const auto* image = object.GetComponent<Image>();
+        image != nullptr && image->sprite != nullptr &&
+        (image->color.r < 1 || image->color.g < 1 || image->color.b < 1)) {
+        looks.tintedImages.push_back(image);
+    }
+    for (const GameObject* child : object.children()) {
+        CollectLooks(*child, looks);
+    }
 }
 
 }  // namespace
@@ -177,6 +207,9 @@ void WebFrontEnd::Draw() {
         return;
     }
     const view::Letterbox box = CurrentLetterbox();
+    if (box.scale != m_preparedScale) {
+        PrepareAhead(box);
+    }
     hm_begin_frame(box.left, box.top, kLayoutWidth * box.scale, kLayoutHeight * box.scale);
     DrawMargins(box);
     Fill({box.left, box.top, kLayoutWidth * box.scale, kLayoutHeight * box.scale}, kBackdrop, 1);
@@ -188,6 +221,25 @@ void WebFrontEnd::Draw() {
     m_lastFingerprint = fingerprint;
     m_dirty = false;
     ++m_drawn;
+}
+
+// The first text of a font size waits for the browser to find its fonts at that size, and the
+// first sprite of a colour for its tinted copy: for what the scene holds, shown or not yet, both
+// are done between frames instead.
+void WebFrontEnd::PrepareAhead(const view::Letterbox& box) {
+    SceneLooks looks;
+    for (const GameObject* root : Scene::Roots()) {
+        CollectLooks(*root, looks);
+    }
+    std::vector<int> pixelSizes;
+    for (const int fontSize : looks.fontSizes) {
+        pixelSizes.push_back(ItemDrawing::PixelSizeOf(fontSize, box));
+    }
+    hm_warm_fonts(pixelSizes.data(), static_cast<int>(pixelSizes.size()));
+    for (const Image* image : looks.tintedImages) {
+        hm_prepare_tint(SpriteId(*image->sprite), image->color.r, image->color.g, image->color.b);
+    }
+    m_preparedScale = box.scale;
 }
 
 void WebFrontEnd::DrawItem(const view::ViewItem& item, const view::Letterbox& box) {
@@ -211,6 +263,9 @@ void WebFrontEnd::DrawImage(const view::ViewItem& item, const view::Letterbox& b
         return;
     }
     const int id = SpriteId(*image.sprite);
+    if (image.alphaHitTestMinimumThreshold > 0 && m_alphaTested.insert(id).second) {
+        hm_sprite_hit_tested(id);
+    }
     if (drawing.colouredSprite) {
         hm_sprite(id, 0, rect.x, rect.y, rect.w, rect.h, image.color.r, image.color.g,
                   image.color.b, drawing.alpha);

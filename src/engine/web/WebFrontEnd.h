@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -83,6 +84,7 @@ private:
     void DrawText(const view::ViewItem& item, const view::Letterbox& box);
     const TextLayout* LayOut(const view::ViewItem& item, const view::Letterbox& box);
     void ForgetUnusedTexts();
+    void PrepareAhead(const view::Letterbox& box);
     void PointerDown(Vec2 pixel);
     void PointerUp(Vec2 pixel);
 
@@ -95,9 +97,13 @@ private:
     std::uint64_t m_drawn = 0;
     long m_frame = 0;
     std::unordered_map<const Sprite*, int> m_spriteIds;
+    // Sprites whose alpha taps test, as the page has been told.
+    std::unordered_set<int> m_alphaTested;
     const Sprite* m_margins = nullptr;
     std::unordered_map<std::string, TextLayout> m_texts;
     int m_nextTextId = 1;
+    // The letterbox scale the scene's looks were last prepared for.
+    float m_preparedScale = 0;
 };
 
 }  // namespace engine::web
