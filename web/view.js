@@ -230,6 +230,7 @@ const HexmergeView = {
     ready: false,
     // The first frame with every picture it draws.
     complete: false,
+    onComplete: [],
     module: null,
     onReady: [],
 
@@ -289,6 +290,7 @@ const HexmergeView = {
         if (!this.complete && !this.sprites.missed) {
             this.complete = true;
             performance.mark('hexmerge-first-frame');
+            for (const work of this.onComplete.splice(0)) setTimeout(work, 0);
         }
     },
 
@@ -359,6 +361,11 @@ const HexmergeView = {
     // Looks the fonts up at these sizes, one size a task between frames, so the first text of a
     // size does not wait for them within a frame.
     warmFonts(pixelSizes) {
+        if (!this.complete) {
+            // The pictures of the first frame come first.
+            this.onComplete.push(() => this.warmFonts(pixelSizes));
+            return;
+        }
         const pending = pixelSizes.filter((size) => !this.warmSizes.has(size));
         const next = () => {
             const size = pending.shift();

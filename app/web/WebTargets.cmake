@@ -20,7 +20,9 @@ target_link_options(hexmerge PRIVATE
     -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall']"
     --preload-file ${CMAKE_SOURCE_DIR}/resources@/resources
-    --exclude-file ${CMAKE_SOURCE_DIR}/resources/icons)
+    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/icons"
+    # The page scales every picture itself: the window's half-size copies stay out.
+    "SHELL:--exclude-file '*@0.5x.png'")
 set_property(TARGET hexmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/resources)
 
 set(HEXMERGE_PAGE_FILES index.html manifest.webmanifest sw.js view.js)
