@@ -53,8 +53,19 @@ export function mergesFrom(cells, neighbours, tag, piece) {
     return count;
 }
 
-// The empty cell that merges most; with no merge, the one beside most of its like and fewest
-// others, so later pieces merge; creatures and items go where they touch least. Null: no cell.
+// The merges the next piece like this one would set off at best, had it landed on `tag`.
+function bestNextMerges(cells, neighbours, tag, piece) {
+    const placed = cells.map((cell) => (cell[0] === tag ? [cell[0], piece] : cell));
+    let best = 0;
+    for (const next of neighbours[tag - 1]) {
+        if (placed[next - 1][1] === 0) best = Math.max(best, mergesFrom(placed, neighbours, next, piece));
+    }
+    return best;
+}
+
+// The empty cell that merges most; with no merge, the one that lets the next piece like it set
+// off a chain, else the one beside most of its like and fewest others; creatures and items go
+// where they touch least. Null: no empty cell.
 export function chooseTap(state, neighbours) {
     const piece = state.newPiece;
     const board = new Map(state.cells.map((cell) => [cell[0], cell[1]]));
@@ -65,9 +76,12 @@ export function chooseTap(state, neighbours) {
         const around = neighbours[tag - 1].map((next) => board.get(next));
         const alike = around.filter((other) => other === piece).length;
         const others = around.filter((other) => other !== 0 && other !== piece).length;
-        const score = merges(piece)
-            ? 100 * mergesFrom(state.cells, neighbours, tag, piece) + 10 * alike - others
-            : -(alike + others);
+        let score = -(alike + others);
+        if (merges(piece)) {
+            const now = mergesFrom(state.cells, neighbours, tag, piece);
+            const chainNext = now === 0 && bestNextMerges(state.cells, neighbours, tag, piece) >= 2;
+            score = 100 * now + (chainNext ? 50 : 0) + 10 * alike - others;
+        }
         if (score > bestScore) {
             best = tag;
             bestScore = score;
