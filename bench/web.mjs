@@ -100,10 +100,10 @@ async function playMerges(browser, address, seed) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.evaluateOnNewDocument(timeFrames);
-    await page.goto(`${address}?seed=${seed}`, { waitUntil: 'load' });
-    await page.evaluate(() => localStorage.setItem('hexmerge.prefs',
+    // Stored before the page's scripts run, so the game is the seed's from its first piece.
+    await page.evaluateOnNewDocument(() => localStorage.setItem('hexmerge.prefs',
         'hexmerge-preferences 1\ni\tIsNewPlayer\t0\n'));
-    await page.reload({ waitUntil: 'load' });
+    await page.goto(`${address}?seed=${seed}`, { waitUntil: 'load' });
     await page.waitForFunction(() => typeof HexmergeView !== 'undefined' && HexmergeView.ready);
     await waitForTaps(page);
     await new Promise((done) => setTimeout(done, kSettleMilliseconds));

@@ -20,4 +20,5 @@ if [ "${HEXMERGE_WEB_TESTS:-1}" != "0" ]; then
     node tests/web/same-games.mjs "$BUILD_DIR/app/hexmerge-cli" "$WEB_BUILD_DIR/cli/hexmerge-cli.js"
     node tests/web/browser.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/play.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
+    node tests/web/page-seed.mjs "$BUILD_DIR/app/hexmerge-cli" "$WEB_BUILD_DIR/site"
 fi
