@@ -13,6 +13,10 @@ const kFontFamily =
 const kMaxKeptWidths = 4096;
 const kProbeFontPixels = 200;
 const kMaxSpareTextCanvases = 8;
+// Idle work waits at most this long for an idle moment, and starts a piece of it only with this
+// much of the moment left.
+const kIdleWaitMilliseconds = 500;
+const kIdleSliceMilliseconds = 2;
 // Letters, digits and signs of the game's texts in both languages, for looking fonts up.
 const kFontSample = 'Hg0123456789+%国分';
 
@@ -84,7 +88,11 @@ class SpriteStore {
             for (const work of entry.arrivals) work();
             entry.arrivals = [];
             if (this.missed) this.arrivedSinceMiss = true;
-        }, () => { entry.failed = true; });
+        }, () => {
+            entry.failed = true;
+            for (const work of entry.arrivals) work();
+            entry.arrivals = [];
+        });
         return entry;
     }
 
@@ -358,23 +366,22 @@ const HexmergeView = {
 
     lineSkip(pixelSize) { return this.metrics(pixelSize).skip; },
 
-    // Looks the fonts up at these sizes, one size a task between frames, so the first text of a
-    // size does not wait for them within a frame.
+    // Looks the fonts up at these sizes in idle time, so the first text of a size does not wait
+    // for them within a frame.
     warmFonts(pixelSizes) {
-        if (!this.complete) {
-            // The pictures of the first frame come first.
-            this.onComplete.push(() => this.warmFonts(pixelSizes));
-            return;
-        }
         const pending = pixelSizes.filter((size) => !this.warmSizes.has(size));
-        const next = () => {
-            const size = pending.shift();
-            if (size === undefined) return;
-            this.warmSizes.add(size);
-            this.measureText(kFontSample, size);
-            setTimeout(next, 0);
+        const warm = (deadline) => {
+            while (pending.length > 0) {
+                if (deadline.timeRemaining() < kIdleSliceMilliseconds && !deadline.didTimeout) {
+                    this.whenIdle(warm);
+                    return;
+                }
+                const size = pending.shift();
+                this.warmSizes.add(size);
+                this.measureText(kFontSample, size);
+            }
         };
-        setTimeout(next, 0);
+        this.whenIdle(warm);
     },
 
     // A text's canvas comes from the ones made for earlier texts, when there is one: a new canvas
@@ -444,14 +451,31 @@ const HexmergeView = {
         if (entry.queued) return;
         entry.queued = true;
         this.pendingTexts.push(entry);
-        if (this.pendingTexts.length === 1) setTimeout(() => this.makeTextPictures(), 0);
+        if (this.pendingTexts.length === 1) this.whenIdle((deadline) => this.makeTextPictures(deadline));
+    },
+
+    // Work for the time the browser has left over between frames, after the first complete
+    // frame; `deadline.timeRemaining()` says how much is left.
+    whenIdle(work) {
+        if (!this.complete) {
+            this.onComplete.push(() => this.whenIdle(work));
+            return;
+        }
+        if (window.requestIdleCallback) {
+            window.requestIdleCallback(work, { timeout: kIdleWaitMilliseconds });
+        } else {
+            setTimeout(() => work({ timeRemaining: () => kIdleSliceMilliseconds, didTimeout: true }), 0);
+        }
     },
 
     // The bitmap copies the canvas at once, so the canvas serves the next text straight away.
-    makeTextPictures() {
-        const entries = this.pendingTexts;
-        this.pendingTexts = [];
-        for (const entry of entries) {
+    makeTextPictures(deadline) {
+        while (this.pendingTexts.length > 0) {
+            if (deadline.timeRemaining() < kIdleSliceMilliseconds && !deadline.didTimeout) {
+                this.whenIdle((next) => this.makeTextPictures(next));
+                return;
+            }
+            const entry = this.pendingTexts.shift();
             if (entry.forgotten) continue;
             const canvas = this.textCanvas(entry.width, entry.height);
             this.drawPieces(canvas.getContext('2d'), entry);
