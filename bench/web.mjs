@@ -166,7 +166,8 @@ try {
     const every = (key) => plays.flatMap((play) => play[key]);
     console.log(`frame script time during merges (${every('merging').length} frames of the turns ` +
         `that merged, ${games} games): ${spread(every('merging'))} (target < 4 ms); worst frame of ` +
-        `each game ${worst('merging').map(ms).join(', ')}, median ${ms(median(worst('merging')))}`);
+        `each game ${worst('merging').map(ms).join(', ')}, median ${ms(median(worst('merging')))}; ` +
+        `frames of 4 ms or more: ${every('merging').filter((time) => time >= 4).length}`);
     console.log(`frame script time over the games (${every('all').length} frames, ` +
         `${plays.map((play) => `${play.turns} turns ${play.merges} merges longest chain ` +
         `${play.longestChain}`).join('; ')}): ${spread(every('all'))}; worst frame of each game ` +
