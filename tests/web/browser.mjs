@@ -13,8 +13,9 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
     const page = await browser.newPage();
     const problems = Page.watchProblems(page);
 
-    // A returning player, so the guide does not cover the board.
-    await Page.openWithSavedGame(page, address, Page.kReturningPlayer);
+    // A returning player's game holding a plain piece: no guide covers the board, and the piece
+    // stays where it is put (a drawn animal would walk off the cell in the same turn).
+    await Page.openWithSavedGame(page, address, Page.kPlainPiecesGame);
     check('the page loads with no console error', problems.length === 0, problems.join(' | '));
 
     const before = await Page.dump(page);
@@ -22,11 +23,7 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
     const point = await Page.cellPixel(page, tag);
     const pixelsBefore = await Page.pixelsAround(page, point, 20);
     await page.mouse.click(point.x, point.y);
-    await page.waitForFunction((t) => {
-        const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
-        return state.cells[t - 1][1] !== 0 && state.handleEnable;
-    }, { timeout: 10000 }, tag);
-    await Page.waitForRest(page);
+    await Page.waitForTurnAfter(page, before.stepNum);
     await Page.pause(300);
     const after = await Page.dump(page);
     const share = Page.changedShare(pixelsBefore, await Page.pixelsAround(page, point, 20));
