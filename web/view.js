@@ -653,7 +653,11 @@ function connectInput(canvas, module) {
         module._hexmerge_pointer(0, ...(tapped ? toPixel(event) : [-1, -1]));
         event.preventDefault();
     };
-    canvas.addEventListener('pointerup', (event) => release(event, true));
+    // Some mobile browsers let sound start only at the end of a touch, not at its start.
+    canvas.addEventListener('pointerup', (event) => {
+        HexmergeAudio.unlock();
+        release(event, true);
+    });
     canvas.addEventListener('pointercancel', (event) => release(event, false));
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
     window.addEventListener('keydown', (event) => {
