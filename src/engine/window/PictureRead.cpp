@@ -1,5 +1,6 @@
 // Reads picture files into pixels, on the calling thread or on one of their own.
 #include "engine/window/PictureRead.h"
+#include "engine/window/PngRead.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -52,6 +53,9 @@ SDL_Surface* ConvertToBgra(SDL_Surface* loaded) {
 }  // namespace
 
 SDL_Surface* ReadPictureFile(const std::string& file, bool* hasAlpha, std::string* error) {
+    if (SDL_Surface* direct = ReadPngAsBgra(file, hasAlpha)) {
+        return direct;
+    }
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (loaded == nullptr) {
         *error = "cannot read the image " + file + ": " + IMG_GetError();
