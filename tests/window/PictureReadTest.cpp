@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/TempDir.h"
+#include "engine/window/PngRead.h"
 
 namespace engine::window {
 namespace {
@@ -227,6 +228,11 @@ TEST_P(PictureLayoutTest, ThePixelsAndTransparencyAreThoseOfSdlsReader) {
     const std::string file = (m_dir.Path() / "layout.png").string();
     ASSERT_TRUE(WriteLayout(file, GetParam(), 13, 9));
     ExpectReadAsSdlReads(file);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(ReadPngSize(file, &width, &height));
+    EXPECT_EQ(width, 13);
+    EXPECT_EQ(height, 9);
 }
 
 // Cut short in its pixel data a file is a failure, never a picture half read.
@@ -274,6 +280,18 @@ TEST(PictureReadFailureTest, AFileThatIsNoPictureIsSaid) {
     std::string error;
     EXPECT_EQ(ReadPictureFile("/no/such/picture.png", &hasAlpha, &error), nullptr);
     EXPECT_NE(error.find("cannot read the image /no/such/picture.png"), std::string::npos) << error;
+}
+
+TEST(PictureReadFailureTest, OnlyAPngHeaderGivesASize) {
+    engine_test::TempDir dir;
+    const std::string notPng = (dir.Path() / "picture.png").string();
+    std::ofstream(notPng) << "GIF89a, not a PNG, though long enough for a header";
+    int width = -1;
+    int height = -1;
+    EXPECT_FALSE(ReadPngSize(notPng, &width, &height));
+    EXPECT_FALSE(ReadPngSize("/no/such/picture.png", &width, &height));
+    EXPECT_EQ(width, -1);
+    EXPECT_EQ(height, -1);
 }
 
 }  // namespace

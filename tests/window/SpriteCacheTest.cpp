@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "engine/TempDir.h"
 #include "engine/core/Log.h"
@@ -136,6 +139,62 @@ TEST_F(SpriteCacheTest, APictureReadOnAnotherThreadIsDrawnFromThatRead) {
     m_cache->SetPixelScale(0.5f);
     EXPECT_EQ(DrawnRed(big), 30) << "read once: a later reading reads the file";
 }
+
+struct HeldRead {
+    const char* name;
+    bool halfSizeCopy;  // else the full picture is reduced to the kept size
+};
+
+class SpriteCacheHeldReadTest : public SpriteCacheTest,
+                                public ::testing::WithParamInterface<HeldRead> {};
+
+// The read is held until well after the picture is first asked for, so the cache makes its
+// texture while it waits: the picture must show as from any other read, half transparent over
+// the blue already drawn, at the size kept.
+TEST_P(SpriteCacheHeldReadTest, APictureStillBeingReadWhenFirstDrawnShowsAsAnyOther) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 200, 0, 0, 128));
+    const std::filesystem::path file = m_dir / "Big.png";
+    ASSERT_EQ(IMG_SavePNG(picture, file.string().c_str()), 0);
+    if (GetParam().halfSizeCopy) {
+        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(half, nullptr, SDL_MapRGBA(half->format, 200, 0, 0, 128));
+        ASSERT_EQ(IMG_SavePNG(half, (m_dir / "Big@0.5x.png").string().c_str()), 0);
+        SDL_FreeSurface(half);
+    }
+    SDL_FreeSurface(picture);
+    engine::Sprite big;
+    big.file = file;
+    big.width = 8;
+    big.height = 4;
+    m_cache->SetPixelScale(0.5f);
+
+    std::promise<void> release;
+    m_cache->Adopt(
+        big.file, PictureRead(SpriteCache::KeptFile(big.file, 0.5f), release.get_future().share()));
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.set_value();
+    });
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 255, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_cache->Texture(big), nullptr, nullptr);
+    releaser.join();
+
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    SDL_GetRGB(*static_cast<Uint32*>(m_target->pixels), m_target->format, &r, &g, &b);
+    EXPECT_NEAR(r, 100, 2);
+    EXPECT_NEAR(b, 127, 2);
+    EXPECT_EQ(TextureSize(big), (Size{4, 2}));
+    EXPECT_EQ(m_cache->AlphaAt(big, {0.5f, 0.5f}).value_or(0), 128.0f / 255.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, SpriteCacheHeldReadTest,
+                         ::testing::Values(HeldRead{"FromTheHalfSizeCopy", true},
+                                           HeldRead{"ReducedFromTheFullPicture", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpriteCacheTest, APictureReadForAnotherScaleIsNotUsed) {
     const engine::Sprite big = WritePicture("Big.png", 8, 4, 200);

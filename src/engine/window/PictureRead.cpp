@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -76,8 +77,14 @@ SDL_Surface* ReadPictureFile(const std::string& file, bool* hasAlpha, std::strin
     return converted;
 }
 
-PictureRead::PictureRead(std::string file) : m_file(std::move(file)) {
-    m_pixels = std::async(std::launch::async, [path = m_file] {
+PictureRead::PictureRead(std::string file) : PictureRead(std::move(file), {}) {}
+
+PictureRead::PictureRead(std::string file, std::shared_future<void> start)
+    : m_file(std::move(file)) {
+    m_pixels = std::async(std::launch::async, [path = m_file, start = std::move(start)] {
+        if (start.valid()) {
+            start.wait();
+        }
         Pixels pixels;
         pixels.surface = ReadPictureFile(path, &pixels.hasAlpha, &pixels.error);
         // SDL keeps an error text for each thread that set one; this thread ends here.
@@ -107,6 +114,11 @@ void PictureRead::Wait() const {
     if (m_pixels.valid()) {
         m_pixels.wait();
     }
+}
+
+bool PictureRead::Ended() const {
+    return !m_pixels.valid() ||
+           m_pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 SDL_Surface* PictureRead::Take(bool* hasAlpha, std::string* error) {

@@ -20,6 +20,8 @@ class PictureRead {
 public:
     PictureRead() = default;
     explicit PictureRead(std::string file);
+    // Reads the file once `start` is ready: lets a test hold the read while the picture is drawn.
+    PictureRead(std::string file, std::shared_future<void> start);
     ~PictureRead();
     PictureRead(PictureRead&& other) noexcept;
     PictureRead& operator=(PictureRead&& other) noexcept;
@@ -30,6 +32,8 @@ public:
     const std::string& File() const { return m_file; }
     // Waits until the file has been read; the pixels stay to be taken.
     void Wait() const;
+    // Whether the read has ended (or there is none), so that taking its pixels will not wait.
+    bool Ended() const;
     // Waits for the read; the pixels are the caller's (null with `error` set on failure).
     SDL_Surface* Take(bool* hasAlpha, std::string* error);
 

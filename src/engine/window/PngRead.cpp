@@ -6,7 +6,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace engine::window {
 namespace {
@@ -73,7 +75,36 @@ bool DecodeGuarded(png_structp png, png_infop info, SDL_Surface** surface, bool*
     return true;
 }
 
+std::uint32_t BigEndian32(const png_byte* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
 }  // namespace
+
+bool ReadPngSize(const std::string& file, int* width, int* height) {
+    std::FILE* input = std::fopen(file.c_str(), "rb");
+    if (input == nullptr) {
+        return false;
+    }
+    // The signature, then the header chunk: its length, its name, the width and the height.
+    constexpr std::size_t kHeaderBytes = kSignatureBytes + 16;
+    png_byte header[kHeaderBytes];
+    const bool read = std::fread(header, 1, kHeaderBytes, input) == kHeaderBytes;
+    std::fclose(input);
+    if (!read || png_sig_cmp(header, 0, kSignatureBytes) != 0 ||
+        std::memcmp(header + kSignatureBytes + 4, "IHDR", 4) != 0) {
+        return false;
+    }
+    const std::uint32_t w = BigEndian32(header + kSignatureBytes + 8);
+    const std::uint32_t h = BigEndian32(header + kSignatureBytes + 12);
+    if (w == 0 || h == 0 || w > PNG_UINT_31_MAX || h > PNG_UINT_31_MAX) {
+        return false;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
 
 SDL_Surface* ReadPngAsBgra(const std::string& file, bool* hasAlpha) {
     std::FILE* input = std::fopen(file.c_str(), "rb");
@@ -88,6 +119,9 @@ SDL_Surface* ReadPngAsBgra(const std::string& file, bool* hasAlpha) {
     if (info != nullptr) {
         png_init_io(png, input);
         png_set_sig_bytes(png, kSignatureBytes);
+        // Every chunk's CRC is still checked, which covers the compressed pixels; the second
+        // sum over the inflated ones would cost a fifth of the read.
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         bool alpha = false;
         if (!DecodeGuarded(png, info, &surface, &alpha) && surface != nullptr) {
             SDL_FreeSurface(surface);

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/window/PictureReduction.h"
+#include "engine/window/PngRead.h"
 #include "engine/window/TextureFromSurface.h"
 
 namespace engine::window {
@@ -153,6 +154,7 @@ void SpriteCache::DropAll() {
     }
     m_scaled.clear();
     m_entries.clear();
+    FreeFirstPixels();
 }
 
 std::string SpriteCache::KeptFile(const std::filesystem::path& file, float pixelScale) {
@@ -169,20 +171,29 @@ void SpriteCache::Adopt(const std::filesystem::path& picture, PictureRead read) 
     }
 }
 
+std::pair<int, int> SpriteCache::KeptSize(const Sprite& sprite, bool fromHalf, int fileWidth,
+                                          int fileHeight) const {
+    // The size the window shows the picture at, one pixel per pixel, from its full size.
+    const float fullScale = fromHalf ? 1 / kHalfScale : 1;
+    const int fullWidth = sprite.width > 0 ? sprite.width : std::lround(fileWidth * fullScale);
+    const int fullHeight = sprite.height > 0 ? sprite.height : std::lround(fileHeight * fullScale);
+    const int width = std::max(1, static_cast<int>(std::lround(fullWidth * m_pixelScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(fullHeight * m_pixelScale)));
+    if (width >= fileWidth || height >= fileHeight) {
+        return {fileWidth, fileHeight};  // never enlarged
+    }
+    return {width, height};
+}
+
 SDL_Surface* SpriteCache::ReadPicture(const Sprite& sprite, bool* hasAlpha) {
     const std::string file = KeptFile(sprite.file, m_pixelScale);
-    const bool fromHalf = file != sprite.file.string();
     SDL_Surface* surface = ReadPixels(file, hasAlpha);
     if (surface == nullptr) {
         return nullptr;
     }
-    // The size the window shows the picture at, one pixel per pixel, from its full size.
-    const float fullScale = fromHalf ? 1 / kHalfScale : 1;
-    const int fullWidth = sprite.width > 0 ? sprite.width : std::lround(surface->w * fullScale);
-    const int fullHeight = sprite.height > 0 ? sprite.height : std::lround(surface->h * fullScale);
-    const int width = std::max(1, static_cast<int>(std::lround(fullWidth * m_pixelScale)));
-    const int height = std::max(1, static_cast<int>(std::lround(fullHeight * m_pixelScale)));
-    if (width >= surface->w || height >= surface->h) {
+    const auto [width, height] =
+        KeptSize(sprite, file != sprite.file.string(), surface->w, surface->h);
+    if (width == surface->w && height == surface->h) {
         return surface;
     }
     return Reduce(surface, width, height);
@@ -205,10 +216,57 @@ SDL_Surface* SpriteCache::ReadPixels(const std::string& file, bool* hasAlpha) {
 SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) const {
     SDL_Texture* texture = TextureFromSurface(m_renderer, surface);
     if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SetDrawingModes(texture);
     }
     return texture;
+}
+
+void SpriteCache::SetDrawingModes(SDL_Texture* texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+// Making a texture as large as the window takes about a millisecond, most of it the system
+// handing out fresh memory; while the first frame's picture is still being read that time would
+// be spent waiting, so the texture is made then, at the size the file's header gives.
+bool SpriteCache::IsFirstRead(const Sprite& sprite) const {
+    return !m_firstRead.File().empty() && KeptFile(sprite.file, m_pixelScale) == m_firstRead.File();
+}
+
+SDL_Texture* SpriteCache::TextureAheadOfFirstRead(const Sprite& sprite) const {
+    const std::string file = KeptFile(sprite.file, m_pixelScale);
+    int fileWidth = 0;
+    int fileHeight = 0;
+    if (m_firstRead.Ended() || !ReadPngSize(file, &fileWidth, &fileHeight)) {
+        return nullptr;
+    }
+    const auto [width, height] =
+        KeptSize(sprite, file != sprite.file.string(), fileWidth, fileHeight);
+    return SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+                             height);
+}
+
+SDL_Texture* SpriteCache::FillTexture(SDL_Texture* made, SDL_Surface* surface) const {
+    Uint32 format = 0;
+    int width = 0;
+    int height = 0;
+    if (made != nullptr && SDL_QueryTexture(made, &format, nullptr, &width, &height) == 0 &&
+        format == surface->format->format && width == surface->w && height == surface->h &&
+        SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) == 0) {
+        SetDrawingModes(made);
+        return made;
+    }
+    if (made != nullptr) {
+        SDL_DestroyTexture(made);
+    }
+    return MakeTexture(surface);
+}
+
+void SpriteCache::FreeFirstPixels() {
+    if (m_firstPixelsSpent != nullptr) {
+        SDL_FreeSurface(m_firstPixelsSpent);
+        m_firstPixelsSpent = nullptr;
+    }
 }
 
 SpriteCache::Entry& SpriteCache::Load(const Sprite& sprite) {
@@ -220,9 +278,14 @@ SpriteCache::Entry& SpriteCache::Load(const Sprite& sprite) {
     const std::string file = sprite.file.string();
     Entry& entry = m_entries[file];
     entry.lastUsed = m_frame;
+    const bool firstRead = IsFirstRead(sprite);
+    SDL_Texture* made = firstRead ? TextureAheadOfFirstRead(sprite) : nullptr;
     bool hasAlpha = true;
     SDL_Surface* surface = ReadPicture(sprite, &hasAlpha);
     if (surface == nullptr) {
+        if (made != nullptr) {
+            SDL_DestroyTexture(made);
+        }
         entry.failed = true;
         return entry;
     }
@@ -237,9 +300,16 @@ SpriteCache::Entry& SpriteCache::Load(const Sprite& sprite) {
         entry.alpha = {};  // every tap hits an opaque picture
     }
     entry.uniform = UniformColorOf(surface);
-    entry.color = MakeTexture(surface);
+    entry.color = FillTexture(made, surface);
     entry.failed = entry.color == nullptr;
-    SDL_FreeSurface(surface);
+    if (firstRead) {
+        // Freeing a picture as large as the window returns its memory to the system, which
+        // takes a while: not in the first frame, but at the end of the next one.
+        m_firstPixelsSpent = surface;
+        m_firstFrameShown = m_frame;
+    } else {
+        SDL_FreeSurface(surface);
+    }
     return entry;
 }
 
@@ -382,6 +452,9 @@ std::size_t SpriteCache::ResidentBytes() const {
 
 void SpriteCache::EndFrame() {
     ++m_frame;
+    if (m_frame > m_firstFrameShown + 1) {
+        FreeFirstPixels();
+    }
     DropUnusedScreens();
     DropUnusedCopies();
 }

@@ -121,6 +121,18 @@ private:
     static void DestroyCopy(ScaledCopy& copy);
     // The sprite's pixels at the size they are kept at, or null (logged).
     SDL_Surface* ReadPicture(const Sprite& sprite, bool* hasAlpha);
+    // The size a picture is kept at, from the size of the file it is read from (its half-size
+    // copy or not): the size shown, but never larger than the file.
+    std::pair<int, int> KeptSize(const Sprite& sprite, bool fromHalf, int fileWidth,
+                                 int fileHeight) const;
+    // Whether the picture is the one being read on a thread for the first frame.
+    bool IsFirstRead(const Sprite& sprite) const;
+    // A texture for that picture made while it is still being read; null once it has been.
+    SDL_Texture* TextureAheadOfFirstRead(const Sprite& sprite) const;
+    // The surface's pixels in `made` when it fits them, else in a texture of their own.
+    SDL_Texture* FillTexture(SDL_Texture* made, SDL_Surface* surface) const;
+    static void SetDrawingModes(SDL_Texture* texture);
+    void FreeFirstPixels();
     SDL_Texture* MakeScaledCopy(SDL_Texture* source, int width, int height) const;
     // The file's pixels, from the picture read on another thread if it reads that file, else read
     // now; or null (logged) when they cannot be read. `hasAlpha` (if given) tells whether the
@@ -135,6 +147,9 @@ private:
     float m_pixelScale = 1;
     std::vector<Sprite> m_readAhead;  // copies: the resource cache may drop its own first
     PictureRead m_firstRead;
+    // The first frame's picture as read, freed after the frame that follows it.
+    SDL_Surface* m_firstPixelsSpent = nullptr;
+    long m_firstFrameShown = 0;
 };
 
 }  // namespace engine::window
