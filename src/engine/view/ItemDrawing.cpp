@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "engine/scene/GameObject.h"
 #include "engine/view/ColorFilter.h"
@@ -72,15 +76,47 @@ TextLook ItemDrawing::TextLookOf(const ViewItem& item, const Letterbox& box) {
     return look;
 }
 
+namespace {
+
+// A fraction in thousandths, rounded as printing it with three decimals rounds (to the nearest,
+// halves to even), so that looks too close to tell apart share one drawing.
+std::int64_t Thousandths(float value) {
+    const double thousandths = static_cast<double>(value) * 1000.0;
+    constexpr double kLargest = 1e15;
+    if (std::isnan(thousandths)) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(std::nearbyint(std::clamp(thousandths, -kLargest, kLargest)));
+}
+
+template <typename Number>
+void AppendBytes(std::string* key, Number value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    key->append(bytes, sizeof value);
+}
+
+}  // namespace
+
+// A key of fixed-size numbers followed by the text, built without formatting: every text of a
+// frame is looked up by its key, and printing a dozen numbers cost more than the lookups.
 std::string ItemDrawing::KeyOf(const TextLook& look) {
-    char numbers[256];
-    std::snprintf(numbers, sizeof numbers,
-                  "%d|%d|%d|%d|%d|%d|%.3f|%.3f,%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f|",
-                  look.rich ? 1 : 0, look.pixelSize, look.wrapWidth, static_cast<int>(look.align),
-                  look.outline ? 1 : 0, look.outlinePixels, look.saturation, look.color.r,
-                  look.color.g, look.color.b, look.color.a, look.outlineColor.r,
-                  look.outlineColor.g, look.outlineColor.b, look.outlineColor.a);
-    return numbers + look.text;
+    const std::int32_t numbers[] = {(look.rich ? 1 : 0) | (look.outline ? 2 : 0), look.pixelSize,
+                                    look.wrapWidth, static_cast<std::int32_t>(look.align),
+                                    look.outlinePixels};
+    const float fractions[] = {look.saturation,     look.color.r,        look.color.g,
+                               look.color.b,        look.color.a,        look.outlineColor.r,
+                               look.outlineColor.g, look.outlineColor.b, look.outlineColor.a};
+    std::string key;
+    key.reserve(sizeof numbers + std::size(fractions) * sizeof(std::int64_t) + look.text.size());
+    for (const std::int32_t number : numbers) {
+        AppendBytes(&key, number);
+    }
+    for (const float fraction : fractions) {
+        AppendBytes(&key, Thousandths(fraction));
+    }
+    key += look.text;
+    return key;
 }
 
 TextBlock ItemDrawing::LayOut(const TextLook& look, const MeasureText& measure, int lineSkip) {
