@@ -56,7 +56,7 @@ void BoardEffects::Vanish(const BoardCell& cell) {
     ghost->SetLocalScale(1);
     SetAlpha(ghost, 1);
     ghost->SetActive(true);
-    m_fadings.push_back({ghost, 0, kVanishSeconds, 1, kVanishToScale, 1});
+    m_fadings.push_back({ghost, &m_freeGhosts, 0, kVanishSeconds, 1, kVanishToScale, 1});
 }
 
 void BoardEffects::Blast(engine::Vec3 centre) {
@@ -65,7 +65,8 @@ void BoardEffects::Blast(engine::Vec3 centre) {
     flash->SetLocalScale(kFlashFromScale);
     SetAlpha(flash, kFlashColor.a);
     flash->SetActive(true);
-    m_fadings.push_back({flash, 0, kBlastSeconds, kFlashFromScale, kFlashToScale, kFlashColor.a});
+    m_fadings.push_back(
+        {flash, &m_freeFlashes, 0, kBlastSeconds, kFlashFromScale, kFlashToScale, kFlashColor.a});
 }
 
 void BoardEffects::Shake(BoardCell& cell) {
@@ -102,9 +103,7 @@ void BoardEffects::AdvanceFadings(float dt) {
             continue;
         }
         it->object->SetActive(false);
-        auto& pool =
-            it->object->FindChild(kGhostParts[0]) != nullptr ? m_freeGhosts : m_freeFlashes;
-        pool.push_back(it->object);
+        it->pool->push_back(it->object);
         it = m_fadings.erase(it);
     }
 }
@@ -151,10 +150,17 @@ void BoardEffects::SetAlpha(engine::GameObject* object, float alpha) {
     }
 }
 
+engine::GameObject* BoardEffects::TakeFree(std::vector<engine::GameObject*>& pool) {
+    if (pool.empty()) {
+        return nullptr;
+    }
+    engine::GameObject* object = pool.back();
+    pool.pop_back();
+    return object;
+}
+
 engine::GameObject* BoardEffects::TakeGhost() {
-    if (!m_freeGhosts.empty()) {
-        engine::GameObject* ghost = m_freeGhosts.back();
-        m_freeGhosts.pop_back();
+    if (engine::GameObject* ghost = TakeFree(m_freeGhosts)) {
         return ghost;
     }
     auto* ghost = engine::GameObject::Create("VanishingPiece", &gameObject());
@@ -167,9 +173,7 @@ engine::GameObject* BoardEffects::TakeGhost() {
 }
 
 engine::GameObject* BoardEffects::TakeFlash() {
-    if (!m_freeFlashes.empty()) {
-        engine::GameObject* flash = m_freeFlashes.back();
-        m_freeFlashes.pop_back();
+    if (engine::GameObject* flash = TakeFree(m_freeFlashes)) {
         return flash;
     }
     auto* flash = engine::GameObject::Create("Blast", &gameObject());

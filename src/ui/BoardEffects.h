@@ -52,6 +52,8 @@ protected:
 private:
     struct Fading {
         engine::GameObject* object = nullptr;
+        // The free list the object goes back to when it has faded out.
+        std::vector<engine::GameObject*>* pool = nullptr;
         float elapsed = 0;
         float seconds = 0;
         float fromScale = 1;
@@ -66,6 +68,7 @@ private:
 
     engine::GameObject* TakeGhost();
     engine::GameObject* TakeFlash();
+    static engine::GameObject* TakeFree(std::vector<engine::GameObject*>& pool);
     static void SetAlpha(engine::GameObject* object, float alpha);
     static void PlaceSwing(const Swing& swing, float offset);
     void AdvanceFadings(float dt);
