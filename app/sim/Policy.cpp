@@ -6,15 +6,10 @@
 #include "GreedyPolicy.h"
 #include "LookaheadPolicy.h"
 #include "RandomPolicy.h"
+#include "tables/TextIds.h"
 
 namespace hexmerge::sim {
 namespace {
-
-// Text ids of the messages a player answers.
-constexpr int kNoStepsText = 1;
-constexpr int kRescueOfferText = 2;
-constexpr int kRefillLeftText = 6;
-constexpr int kRefillOfferText = 112;
 
 // Items that free a cell of a full board: from the bar the bomb and the refresh, in hand the
 // axe and the shovel.
@@ -118,11 +113,11 @@ Move Policy::Next(const cli::PlayerView& view, int refusedMoves, std::mt19937& r
 
 Move Policy::AnswerMessage(const cli::PlayerView& view) {
     const cli::OpenMessage& message = *view.message;
-    if (ContentIs(message, kRefillLeftText)) {
+    if (ContentIs(message, kRescueUsedText)) {
         m_refillWanted = true;
         return PressFirstShown(message, {"yes", "ok", "no"});
     }
-    if (ContentIs(message, kNoStepsText) || ContentIs(message, kRescueOfferText) ||
+    if (ContentIs(message, kNoStepText) || ContentIs(message, kRescueOfferText) ||
         ContentIs(message, kRefillOfferText)) {
         return PressFirstShown(message, {"yes", "ok", "no"});
     }

@@ -12,6 +12,7 @@
 #include "save/SaveStore.h"
 #include "state/GameState.h"
 #include "tables/Constants.h"
+#include "tables/TextIds.h"
 #include "tables/Texts.h"
 #include "ui/BoardEffects.h"
 #include "ui/EndOfGamePanel.h"
@@ -20,20 +21,6 @@
 
 namespace hexmerge {
 namespace {
-
-// Texts of the end-of-game dialogs.
-constexpr int kNoStepText = 1;
-constexpr int kRescueOfferText = 2;
-constexpr int kCollectableText = 3;
-constexpr int kLibraryItemText = 4;
-constexpr int kRescueUsedAllItemsText = 5;
-constexpr int kRescueUsedText = 6;
-constexpr int kOkText = 500;
-constexpr int kYesText = 501;
-constexpr int kNoText = 502;
-constexpr int kRescueYesText = 503;
-constexpr int kEndGameText = 504;
-constexpr int kKeepLookingText = 511;
 
 // Holding one of these pieces keeps a full board alive: they can clear a cell.
 constexpr int kAxe = 601;

@@ -19,6 +19,7 @@
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
 #include "tables/Constants.h"
+#include "tables/TextIds.h"
 #include "tables/Texts.h"
 #include "ui/BestScore.h"
 #include "ui/BoardEffects.h"
@@ -295,11 +296,6 @@ void MainScreen::SelectItem(ItemBarIcon* skillIcon) {
 
 // An empty item can be refilled once per game through the reward gate.
 void MainScreen::OfferRefill(ItemBarIcon* skillIcon) {
-    constexpr int kOfferText = 112;
-    constexpr int kAlreadyRefilledText = 113;
-    constexpr int kOkText = 500;
-    constexpr int kYesText = 501;
-    constexpr int kNoText = 502;
     if (m_messageBox == nullptr) {
         return;
     }
@@ -312,7 +308,7 @@ void MainScreen::OfferRefill(ItemBarIcon* skillIcon) {
         return;
     }
     m_messageBox->ShowMessage2(
-        texts.GetContent(kOfferText),
+        texts.GetContent(kRefillOfferText),
         [this, skillIcon, id](bool accepted) {
             if (!accepted || m_rewardGate == nullptr) {
                 return;

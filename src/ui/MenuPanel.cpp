@@ -5,6 +5,7 @@
 #include "audio/ButtonSound.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
+#include "tables/TextIds.h"
 #include "tables/Texts.h"
 #include "ui/TranslatedText.h"
 #include "ui/WidgetFactory.h"

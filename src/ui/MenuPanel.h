@@ -26,11 +26,6 @@ struct MenuActions {
 // ("Music_txt", "Soundeffect_txt") naming its state.
 class MenuPanel : public engine::ComponentOf<MenuPanel> {
 public:
-    static constexpr int kMusicOnText = 513;
-    static constexpr int kMusicOffText = 514;
-    static constexpr int kSoundOnText = 515;
-    static constexpr int kSoundOffText = 516;
-
     MenuPanel() = default;
     explicit MenuPanel(MenuActions actions) : m_actions(std::move(actions)) {}
 

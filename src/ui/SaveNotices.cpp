@@ -3,21 +3,13 @@
 
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "tables/TextIds.h"
 #include "tables/Texts.h"
 #include "ui/MainScreen.h"
 #include "ui/MessageBox.h"
 
 namespace hexmerge {
 namespace {
-
-constexpr int kOkText = 500;
-constexpr int kKeptInMemoryText = 2001;
-constexpr int kSavingAgainText = 2002;
-constexpr int kPlayingWithoutSaveText = 2003;
-constexpr int kDiskFullText = 2011;
-constexpr int kReadOnlyText = 2012;
-constexpr int kDiskErrorText = 2013;
-constexpr int kOtherFaultText = 2014;
 
 int ReasonText(engine::WriteFault fault) {
     switch (fault) {

@@ -1,0 +1,41 @@
+// The ids, in the text table, of the texts the code shows by name; one list for every folder
+// and the simulator, so one text never goes by two names.
+#pragma once
+
+namespace hexmerge {
+
+// The end-of-game dialogs.
+inline constexpr int kNoStepText = 1;
+inline constexpr int kRescueOfferText = 2;
+inline constexpr int kCollectableText = 3;
+inline constexpr int kLibraryItemText = 4;
+inline constexpr int kRescueUsedAllItemsText = 5;
+// The rescue is used: a used-up bomb or refresh on the bar may be refilled once for free.
+inline constexpr int kRescueUsedText = 6;
+
+// Refilling a used-up item of the bar.
+inline constexpr int kRefillOfferText = 112;
+inline constexpr int kAlreadyRefilledText = 113;
+
+// Buttons.
+inline constexpr int kOkText = 500;
+inline constexpr int kYesText = 501;
+inline constexpr int kNoText = 502;
+inline constexpr int kRescueYesText = 503;
+inline constexpr int kEndGameText = 504;
+inline constexpr int kKeepLookingText = 511;
+inline constexpr int kMusicOnText = 513;
+inline constexpr int kMusicOffText = 514;
+inline constexpr int kSoundOnText = 515;
+inline constexpr int kSoundOffText = 516;
+
+// Notices of a saved game that cannot be written.
+inline constexpr int kKeptInMemoryText = 2001;
+inline constexpr int kSavingAgainText = 2002;
+inline constexpr int kPlayingWithoutSaveText = 2003;
+inline constexpr int kDiskFullText = 2011;
+inline constexpr int kReadOnlyText = 2012;
+inline constexpr int kDiskErrorText = 2013;
+inline constexpr int kOtherFaultText = 2014;
+
+}  // namespace hexmerge
