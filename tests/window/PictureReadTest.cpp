@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/TempDir.h"
+#include "engine/resources/PngSize.h"
 #include "engine/window/PngRead.h"
 
 namespace engine::window {

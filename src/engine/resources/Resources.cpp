@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/resources/PngSize.h"
 
 namespace engine {
 
@@ -57,34 +57,6 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
         return std::nullopt;
     }
     return content;
-}
-
-std::uint32_t ReadBigEndian32(const unsigned char* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
-
-// The size from the PNG signature and the IHDR chunk that must follow it; 0 x 0 when the file
-// does not start like a PNG.
-void ReadPngSize(const fs::path& file, int& width, int& height) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::array<unsigned char, 24> header{};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) {
-        return;
-    }
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), header.begin()) ||
-        std::string_view(reinterpret_cast<const char*>(header.data()) + 12, 4) != "IHDR") {
-        return;
-    }
-    const std::uint32_t pngWidth = ReadBigEndian32(header.data() + 16);
-    const std::uint32_t pngHeight = ReadBigEndian32(header.data() + 20);
-    // PNG limits both to 2^31 - 1, so they fit an int; anything larger is a damaged header.
-    if (pngWidth > INT32_MAX || pngHeight > INT32_MAX) {
-        return;
-    }
-    width = static_cast<int>(pngWidth);
-    height = static_cast<int>(pngHeight);
 }
 
 std::string FirstLineTrimmed(const std::string& text) {
@@ -178,7 +150,7 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
             sprite = std::make_unique<Sprite>();
             sprite->path = key;
             sprite->file = file;
-            ReadPngSize(file, sprite->width, sprite->height);
+            ReadPngSize(file, &sprite->width, &sprite->height);
         }
         return sprite;
     });

@@ -6,9 +6,7 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace engine::window {
 namespace {
@@ -75,36 +73,7 @@ bool DecodeGuarded(png_structp png, png_infop info, SDL_Surface** surface, bool*
     return true;
 }
 
-std::uint32_t BigEndian32(const png_byte* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
-
 }  // namespace
-
-bool ReadPngSize(const std::string& file, int* width, int* height) {
-    std::FILE* input = std::fopen(file.c_str(), "rb");
-    if (input == nullptr) {
-        return false;
-    }
-    // The signature, then the header chunk: its length, its name, the width and the height.
-    constexpr std::size_t kHeaderBytes = kSignatureBytes + 16;
-    png_byte header[kHeaderBytes];
-    const bool read = std::fread(header, 1, kHeaderBytes, input) == kHeaderBytes;
-    std::fclose(input);
-    if (!read || png_sig_cmp(header, 0, kSignatureBytes) != 0 ||
-        std::memcmp(header + kSignatureBytes + 4, "IHDR", 4) != 0) {
-        return false;
-    }
-    const std::uint32_t w = BigEndian32(header + kSignatureBytes + 8);
-    const std::uint32_t h = BigEndian32(header + kSignatureBytes + 12);
-    if (w == 0 || h == 0 || w > PNG_UINT_31_MAX || h > PNG_UINT_31_MAX) {
-        return false;
-    }
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
-    return true;
-}
 
 SDL_Surface* ReadPngAsBgra(const std::string& file, bool* hasAlpha) {
     std::FILE* input = std::fopen(file.c_str(), "rb");

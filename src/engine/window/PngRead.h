@@ -14,8 +14,4 @@ namespace engine::window {
 // the file has an alpha channel. Safe on any thread.
 SDL_Surface* ReadPngAsBgra(const std::string& file, bool* hasAlpha);
 
-// The width and height a PNG file's header gives, read without decoding anything; false when
-// the file is no PNG or cannot be read.
-bool ReadPngSize(const std::string& file, int* width, int* height);
-
 }  // namespace engine::window

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/resources/PngSize.h"
 #include "engine/resources/Resources.h"
 #include "engine/window/PictureReduction.h"
-#include "engine/window/PngRead.h"
 #include "engine/window/TextureFromSurface.h"
 
 namespace engine::window {
