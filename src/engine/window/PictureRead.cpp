@@ -6,8 +6,6 @@
 #include <SDL_image.h>
 
 #include <chrono>
-#include <cstddef>
-#include <cstdint>
 #include <utility>
 
 namespace engine::window {
@@ -16,40 +14,6 @@ namespace {
 // Pixels are kept in the byte order B, G, R, A (ARGB8888 on the usual little-endian machines),
 // the layout the renderers draw from without converting.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_BGRA32;
-
-// Bytes R, G, B (and A) in, B, G, R, A out: the reader's layouts of most PNG files, converted in
-// a fraction of the time SDL's general conversion takes (a millisecond for the loading picture).
-SDL_Surface* SwapToBgra(const SDL_Surface* loaded, int bytesIn) {
-    SDL_Surface* converted =
-        SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, kPixelFormat);
-    if (converted == nullptr) {
-        return nullptr;
-    }
-    for (int y = 0; y < loaded->h; ++y) {
-        const auto* in = static_cast<const std::uint8_t*>(loaded->pixels) +
-                         static_cast<std::ptrdiff_t>(y) * loaded->pitch;
-        auto* out = static_cast<std::uint8_t*>(converted->pixels) +
-                    static_cast<std::ptrdiff_t>(y) * converted->pitch;
-        for (int x = 0; x < loaded->w; ++x, in += bytesIn, out += 4) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = bytesIn == 4 ? in[3] : 255;
-        }
-    }
-    return converted;
-}
-
-SDL_Surface* ConvertToBgra(SDL_Surface* loaded) {
-    switch (loaded->format->format) {
-        case SDL_PIXELFORMAT_RGB24:
-            return SwapToBgra(loaded, 3);
-        case SDL_PIXELFORMAT_RGBA32:
-            return SwapToBgra(loaded, 4);
-        default:
-            return SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
-    }
-}
 
 }  // namespace
 
@@ -67,9 +31,9 @@ SDL_Surface* ReadPictureFile(const std::string& file, bool* hasAlpha, std::strin
     if (loaded->format->format == kPixelFormat) {
         return loaded;
     }
-    SDL_Surface* converted = SDL_HasColorKey(loaded) == SDL_TRUE
-                                 ? SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0)
-                                 : ConvertToBgra(loaded);
+    // The layouts ReadPngAsBgra leaves to this reader are rare enough for SDL's general
+    // conversion to serve.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
     SDL_FreeSurface(loaded);
     if (converted == nullptr) {
         *error = "cannot convert the image " + file + ": " + SDL_GetError();
