@@ -22,10 +22,10 @@ const T* EnabledComponent(const GameObject& object) {
 }
 
 // `hidden`: the items of the inactive objects are wanted instead, as they would be if active.
-void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items, bool hidden,
-           bool underInactive = false) {
-    underInactive = underInactive || !object.activeInHierarchy();
-    if (underInactive && !hidden) {
+// An object is inactive in the hierarchy whenever one above it is, so it alone tells.
+void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items, bool hidden) {
+    const bool inactive = !object.activeInHierarchy();
+    if (inactive && !hidden) {
         return;
     }
     if (const auto* group = EnabledComponent<CanvasGroup>(object)) {
@@ -34,7 +34,7 @@ void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items
     }
     const Image* image = EnabledComponent<Image>(object);
     const Text* text = EnabledComponent<Text>(object);
-    if ((image != nullptr || text != nullptr) && underInactive == hidden) {
+    if ((image != nullptr || text != nullptr) && inactive == hidden) {
         ViewItem item;
         item.object = &object;
         item.image = image;
@@ -46,8 +46,16 @@ void Visit(GameObject& object, Inherited inherited, std::vector<ViewItem>& items
         items.push_back(item);
     }
     for (GameObject* child : object.children()) {
-        Visit(*child, inherited, items, hidden, underInactive);
+        Visit(*child, inherited, items, hidden);
     }
+}
+
+std::vector<ViewItem> CollectItems(bool hidden) {
+    std::vector<ViewItem> items;
+    for (GameObject* root : Scene::Roots()) {
+        Visit(*root, {}, items, hidden);
+    }
+    return items;
 }
 
 // FNV-1a over the bytes of each field in turn.
@@ -146,19 +154,11 @@ DesignRect SceneView::RectOf(const GameObject& object) {
 }
 
 std::vector<ViewItem> SceneView::Collect() {
-    std::vector<ViewItem> items;
-    for (GameObject* root : Scene::Roots()) {
-        Visit(*root, {}, items, false);
-    }
-    return items;
+    return CollectItems(false);
 }
 
 std::vector<ViewItem> SceneView::CollectHidden() {
-    std::vector<ViewItem> items;
-    for (GameObject* root : Scene::Roots()) {
-        Visit(*root, {}, items, true);
-    }
-    return items;
+    return CollectItems(true);
 }
 
 }  // namespace engine::view
