@@ -185,8 +185,8 @@ std::pair<int, int> SpriteCache::KeptSize(const Sprite& sprite, bool fromHalf, i
     return {width, height};
 }
 
-SDL_Surface* SpriteCache::ReadPicture(const Sprite& sprite, bool* hasAlpha) {
-    const std::string file = KeptFile(sprite.file, m_pixelScale);
+SDL_Surface* SpriteCache::ReadPicture(const Sprite& sprite, const std::string& file,
+                                      bool* hasAlpha) {
     SDL_Surface* surface = ReadPixels(file, hasAlpha);
     if (surface == nullptr) {
         return nullptr;
@@ -229,12 +229,8 @@ void SpriteCache::SetDrawingModes(SDL_Texture* texture) {
 // Making a texture as large as the window takes about a millisecond, most of it the system
 // handing out fresh memory; while the first frame's picture is still being read that time would
 // be spent waiting, so the texture is made then, at the size the file's header gives.
-bool SpriteCache::IsFirstRead(const Sprite& sprite) const {
-    return !m_firstRead.File().empty() && KeptFile(sprite.file, m_pixelScale) == m_firstRead.File();
-}
-
-SDL_Texture* SpriteCache::TextureAheadOfFirstRead(const Sprite& sprite) const {
-    const std::string file = KeptFile(sprite.file, m_pixelScale);
+SDL_Texture* SpriteCache::TextureAheadOfFirstRead(const Sprite& sprite,
+                                                  const std::string& file) const {
     int fileWidth = 0;
     int fileHeight = 0;
     if (m_firstRead.Ended() || !ReadPngSize(file, &fileWidth, &fileHeight)) {
@@ -278,10 +274,11 @@ SpriteCache::Entry& SpriteCache::Load(const Sprite& sprite) {
     const std::string file = sprite.file.string();
     Entry& entry = m_entries[file];
     entry.lastUsed = m_frame;
-    const bool firstRead = IsFirstRead(sprite);
-    SDL_Texture* made = firstRead ? TextureAheadOfFirstRead(sprite) : nullptr;
+    const std::string kept = KeptFile(sprite.file, m_pixelScale);
+    const bool firstRead = !m_firstRead.File().empty() && kept == m_firstRead.File();
+    SDL_Texture* made = firstRead ? TextureAheadOfFirstRead(sprite, kept) : nullptr;
     bool hasAlpha = true;
-    SDL_Surface* surface = ReadPicture(sprite, &hasAlpha);
+    SDL_Surface* surface = ReadPicture(sprite, kept, &hasAlpha);
     if (surface == nullptr) {
         if (made != nullptr) {
             SDL_DestroyTexture(made);
@@ -324,7 +321,7 @@ SDL_Texture* SpriteCache::GreyTexture(const Sprite& sprite) {
     }
     entry.greyTried = true;
     // Read again rather than keep every picture's pixels for the few that are ever greyed.
-    if (SDL_Surface* surface = ReadPicture(sprite, nullptr)) {
+    if (SDL_Surface* surface = ReadPicture(sprite, KeptFile(sprite.file, m_pixelScale), nullptr)) {
         MakeGrey(surface);
         entry.grey = MakeTexture(surface);
         SDL_FreeSurface(surface);

@@ -119,16 +119,16 @@ private:
     void DropUnusedScreens();
     void DropUnusedCopies();
     static void DestroyCopy(ScaledCopy& copy);
-    // The sprite's pixels at the size they are kept at, or null (logged).
-    SDL_Surface* ReadPicture(const Sprite& sprite, bool* hasAlpha);
+    // The sprite's pixels at the size they are kept at, read from `file` (its KeptFile), or null
+    // (logged).
+    SDL_Surface* ReadPicture(const Sprite& sprite, const std::string& file, bool* hasAlpha);
     // The size a picture is kept at, from the size of the file it is read from (its half-size
     // copy or not): the size shown, but never larger than the file.
     std::pair<int, int> KeptSize(const Sprite& sprite, bool fromHalf, int fileWidth,
                                  int fileHeight) const;
-    // Whether the picture is the one being read on a thread for the first frame.
-    bool IsFirstRead(const Sprite& sprite) const;
-    // A texture for that picture made while it is still being read; null once it has been.
-    SDL_Texture* TextureAheadOfFirstRead(const Sprite& sprite) const;
+    // A texture for the picture being read on a thread for the first frame (from `file`, its
+    // KeptFile), made while it is still being read; null once it has been.
+    SDL_Texture* TextureAheadOfFirstRead(const Sprite& sprite, const std::string& file) const;
     // The surface's pixels in `made` when it fits them, else in a texture of their own.
     SDL_Texture* FillTexture(SDL_Texture* made, SDL_Surface* surface) const;
     static void SetDrawingModes(SDL_Texture* texture);
