@@ -140,17 +140,10 @@ bool SpriteCache::IsLoaded(const Sprite& sprite) const {
 
 void SpriteCache::DropAll() {
     for (auto& [key, copy] : m_scaled) {
-        if (copy.texture != nullptr) {
-            SDL_DestroyTexture(copy.texture);
-        }
+        DestroyCopy(copy);
     }
     for (auto& [file, entry] : m_entries) {
-        if (entry.color != nullptr) {
-            SDL_DestroyTexture(entry.color);
-        }
-        if (entry.grey != nullptr) {
-            SDL_DestroyTexture(entry.grey);
-        }
+        DestroyTextures(entry);
     }
     m_scaled.clear();
     m_entries.clear();
@@ -463,6 +456,15 @@ void SpriteCache::DestroyCopy(ScaledCopy& copy) {
     }
 }
 
+void SpriteCache::DestroyTextures(Entry& entry) {
+    for (SDL_Texture** texture : {&entry.color, &entry.grey}) {
+        if (*texture != nullptr) {
+            SDL_DestroyTexture(*texture);
+            *texture = nullptr;
+        }
+    }
+}
+
 void SpriteCache::DropEntry(std::unordered_map<std::string, Entry>::iterator entry) {
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
         if (it->first.entry == &entry->second) {
@@ -472,11 +474,7 @@ void SpriteCache::DropEntry(std::unordered_map<std::string, Entry>::iterator ent
             ++it;
         }
     }
-    for (SDL_Texture* texture : {entry->second.color, entry->second.grey}) {
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-        }
-    }
+    DestroyTextures(entry->second);
     m_entries.erase(entry);
 }
 

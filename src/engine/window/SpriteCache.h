@@ -119,6 +119,7 @@ private:
     void DropUnusedScreens();
     void DropUnusedCopies();
     static void DestroyCopy(ScaledCopy& copy);
+    static void DestroyTextures(Entry& entry);
     // The sprite's pixels at the size they are kept at, read from `file` (its KeptFile), or null
     // (logged).
     SDL_Surface* ReadPicture(const Sprite& sprite, const std::string& file, bool* hasAlpha);
