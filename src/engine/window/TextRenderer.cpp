@@ -193,6 +193,11 @@ const TextImage* TextRenderer::Render(const TextLook& look) {
         it->second.lastUsed = m_frame;
         return &it->second.image;
     }
+    Cached* drawn = Draw(look, key);
+    return drawn != nullptr ? &drawn->image : nullptr;
+}
+
+TextRenderer::Cached* TextRenderer::Draw(const TextLook& look, const std::string& key) {
     TTF_Font* fill = Font(look.pixelSize, 0);
     TTF_Font* outline = look.outline ? Font(look.pixelSize, look.outlinePixels) : nullptr;
     if (fill == nullptr) {
@@ -216,7 +221,7 @@ const TextImage* TextRenderer::Render(const TextLook& look) {
     Cached& cached = m_images[key];
     cached.image = image;
     cached.lastUsed = m_frame;
-    return &cached.image;
+    return &cached;
 }
 
 std::size_t TextRenderer::Bytes(const TextImage& image) {
@@ -258,13 +263,15 @@ bool TextRenderer::RenderAheadOne() {
         const TextLook look = std::move(m_ahead.back());
         m_ahead.pop_back();
         const std::string key = ItemDrawing::KeyOf(look);
-        const bool drawnAlready = m_images.find(key) != m_images.end();
-        if (drawnAlready || Render(look) == nullptr) {
+        if (m_images.find(key) != m_images.end()) {
             continue;
         }
-        Cached& cached = m_images[key];
-        cached.keptAhead = true;
-        m_aheadBytes += Bytes(cached.image);
+        Cached* drawn = Draw(look, key);
+        if (drawn == nullptr) {
+            continue;
+        }
+        drawn->keptAhead = true;
+        m_aheadBytes += Bytes(drawn->image);
         return true;
     }
     return false;

@@ -73,6 +73,8 @@ private:
     // A font at that size and outline width: one open already, else a new one, else the least
     // recently used one set to them.
     TTF_Font* Font(int pixelSize, int outlinePixels);
+    // Draws a text not kept yet and keeps it under `key` (its KeyOf); null when it cannot be.
+    Cached* Draw(const TextLook& look, const std::string& key);
     SDL_Surface* Compose(const TextLook& look, TTF_Font* fill, TTF_Font* outline);
     static std::size_t Bytes(const TextImage& image);
 
