@@ -162,12 +162,13 @@ int RunWindowGame(const WindowCommandLine& line) {
     if (!store) {
         return Fail(error);
     }
+    // Before the font lookup's thread starts: naming writes the environment, which it reads.
+    engine::window::NameApplication(kAppId);
     // Looked up while the window opens and the first frame is drawn, which shows no text.
     const std::shared_future<engine::window::FontFound> font =
         engine::window::FindFontInBackground();
     engine::window::WindowOptions options;
     options.title = "Hexmerge";
-    options.appId = kAppId;
     options.fullscreen = line.fullscreen;
     options.offscreen = screenshot;
     options.drawFrames = !screenshot;

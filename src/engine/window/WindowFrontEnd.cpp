@@ -129,18 +129,18 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const WindowOptions& option
     return frontEnd;
 }
 
+void NameApplication(const std::string& appId) {
+    // Read by SDL's X11 and Wayland drivers when the window is made.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
 bool WindowFrontEnd::Create(const WindowOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Frames are paced by the window itself; the screen saver may run while nobody plays.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
-    if (!options.appId.empty()) {
-        // Read by SDL's X11 and Wayland drivers when the window is made; the user's own
-        // setting wins.
-        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
-        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
-    }
     // Set up once here, before a thread of its own reads the first frame's picture meanwhile.
     IMG_Init(IMG_INIT_PNG);
     PictureRead firstRead;

@@ -39,11 +39,14 @@ using view::ViewItem;
 class SpriteCache;
 class TextRenderer;
 
+// Gives the windows to come the desktop's name for the program (its .desktop file's name without
+// the extension), so the desktop shows them under the program's entry and icon; the user's own
+// setting wins. It writes the environment, which no other thread may read meanwhile: call it
+// before starting any (FindFontInBackground reads it). Not called: SDL's default.
+void NameApplication(const std::string& appId);
+
 struct WindowOptions {
     std::string title = "hexmerge";
-    // The desktop's name for the program (its .desktop file's name without the extension), so
-    // the desktop shows the window under the program's entry and icon; empty: SDL's default.
-    std::string appId;
     bool fullscreen = false;
     // 0 x 0: a portrait window as large as 540 x 960 that fits the display.
     int width = 0;
