@@ -2,13 +2,8 @@
 // the native driver deals with --seed N; a seed that is no whole number is refused on the console
 // and the game starts unseeded: node tests/web/page-seed.mjs NATIVE_DRIVER SITE_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import puppeteer from 'puppeteer-core';
 
-import { serve } from '../../scripts/serve-web.mjs';
-import { findChromium, chromiumArguments } from './chromium.mjs';
+import * as Page from './page.mjs';
 
 const [driver, site] = process.argv.slice(2);
 if (!driver || !site) {
@@ -17,12 +12,6 @@ if (!driver || !site) {
 }
 const kSeeds = [1, 2, 3, 4, 5, 6];
 const kTaps = [10, 30, 19];
-
-const results = [];
-function check(name, ok, detail = '') {
-    results.push(ok);
-    console.log(`${ok ? 'ok' : 'FAIL'} ${name}${detail ? `: ${detail}` : ''}`);
-}
 
 // The piece in hand and the board's pieces, at the start and after each tap.
 const dealt = (state) => JSON.stringify([state.newPiece, state.cells.filter((c) => c[1]).map((c) => c.slice(0, 2))]);
@@ -34,59 +23,35 @@ function driverGame(seed) {
     return out.split('\n').filter((line) => line.startsWith('{')).map((line) => dealt(JSON.parse(line)));
 }
 
-const dump = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._hexmerge_dump())));
-
-async function waitForTaps(page) {
-    await page.waitForFunction(() => typeof HexmergeView !== 'undefined' && HexmergeView.ready,
-        { timeout: 20000 });
-    await page.waitForFunction(() => {
-        const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
-        return !state.loading && state.handleEnable;
-    }, { timeout: 20000, polling: 50 });
-}
-
+// The returning player is stored before the page's scripts run, so no game of another seed is
+// started and saved first. Only console errors are collected: a failed request names the address,
+// seed and all.
 async function openReturningPlayer(context, address) {
     const page = await context.newPage();
     const problems = [];
     page.on('console', (message) => {
         if (message.type() === 'error') problems.push(message.text());
     });
-    // Stored before the page's scripts run, so no game of another seed is started and saved first.
-    await page.evaluateOnNewDocument(() => localStorage.setItem('hexmerge.prefs',
-        'hexmerge-preferences 1\ni\tIsNewPlayer\t0\n'));
-    await page.goto(address, { waitUntil: 'load' });
-    await waitForTaps(page);
+    await Page.openWithSavedGame(page, address, Page.kReturningPlayer);
     return { page, problems };
 }
 
 async function pageGame(browser, address, seed) {
     const context = await browser.createBrowserContext();
     const { page } = await openReturningPlayer(context, `${address}?seed=${seed}`);
-    const states = [dealt(await dump(page))];
+    const states = [dealt(await Page.dump(page))];
     for (const tag of kTaps) {
-        const turn = (await dump(page)).stepNum;
-        const [x, y] = (await page.evaluate((t) => Module.UTF8ToString(Module._hexmerge_cell_pixel(t)), tag))
-            .split(',').map(Number);
-        await page.mouse.click(x, y);
-        await page.waitForFunction((before) => {
-            const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
-            return state.stepNum > before && state.handleEnable;
-        }, { timeout: 10000, polling: 50 }, turn);
-        states.push(dealt(await dump(page)));
+        const turn = (await Page.dump(page)).stepNum;
+        const point = await Page.cellPixel(page, tag);
+        await page.mouse.click(point.x, point.y);
+        await Page.waitForTurnAfter(page, turn);
+        states.push(dealt(await Page.dump(page)));
     }
     await context.close();
     return states;
 }
 
-const server = await serve(site, 0);
-const address = `http://127.0.0.1:${server.address().port}/`;
-const profile = mkdtempSync(join(tmpdir(), 'hexmerge-chromium-'));
-const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    args: chromiumArguments(profile),
-    defaultViewport: { width: 540, height: 960, deviceScaleFactor: 1 },
-});
-try {
+await Page.runBrowserTest(site, async ({ browser, address, check }) => {
     const differing = [];
     for (const seed of kSeeds) {
         const expected = driverGame(seed);
@@ -100,16 +65,8 @@ try {
 
     const context = await browser.createBrowserContext();
     const { page, problems } = await openReturningPlayer(context, `${address}?seed=12x`);
-    const state = await dump(page);
+    const state = await Page.dump(page);
     check('a seed that is no whole number is refused on the console, and the game starts',
         problems.some((text) => text.includes('12x')) && state.stepNum === 1, problems.join(' | '));
     await context.close();
-} finally {
-    await browser.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-}
-
-const failed = results.filter((ok) => !ok).length;
-console.log(`${results.length - failed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+});

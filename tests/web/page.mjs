@@ -38,6 +38,25 @@ export function siteAndArtefacts(usage) {
     return { site, artefacts };
 }
 
+// The page served from `site` on a free port and one headless chromium with a fresh profile, in
+// a phone's portrait viewport; `close()` ends both and removes the profile.
+export async function launchPage(site, { extraArguments = [], deviceScaleFactor = 1 } = {}) {
+    const server = await serve(site, 0);
+    const address = `http://127.0.0.1:${server.address().port}/`;
+    const profile = mkdtempSync(join(tmpdir(), 'hexmerge-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: findChromium(),
+        args: [...chromiumArguments(profile), ...extraArguments],
+        defaultViewport: { width: 540, height: 960, deviceScaleFactor },
+    });
+    const close = async () => {
+        await browser.close();
+        server.close();
+        rmSync(profile, { recursive: true, force: true });
+    };
+    return { server, address, browser, close };
+}
+
 // Runs `body({ browser, address, check })` against the page served from `site` in one chromium,
 // prints every check and exits 0 only when all passed.
 export async function runBrowserTest(site, body, { extraArguments = [] } = {}) {
@@ -46,22 +65,13 @@ export async function runBrowserTest(site, body, { extraArguments = [] } = {}) {
         results.push(ok);
         console.log(`${ok ? 'ok' : 'FAIL'} ${name}${detail ? `: ${detail}` : ''}`);
     };
-    const server = await serve(site, 0);
-    const address = `http://127.0.0.1:${server.address().port}/`;
-    const profile = mkdtempSync(join(tmpdir(), 'hexmerge-chromium-'));
-    const browser = await puppeteer.launch({
-        executablePath: findChromium(),
-        args: [...chromiumArguments(profile), ...extraArguments],
-        defaultViewport: { width: 540, height: 960, deviceScaleFactor: 1 },
-    });
+    const { address, browser, close } = await launchPage(site, { extraArguments });
     try {
         await body({ browser, address, check });
     } catch (error) {
         check('the test ran to its end', false, error.stack || String(error));
     } finally {
-        await browser.close();
-        server.close();
-        rmSync(profile, { recursive: true, force: true });
+        await close();
     }
     const failed = results.filter((ok) => !ok).length;
     console.log(`${results.length - failed} passed, ${failed} failed`);
@@ -111,12 +121,12 @@ export function savedGame(page) {
 }
 
 // The game is at rest: loaded, taking taps, nothing moving.
-export async function waitForRest(page) {
-    await page.waitForFunction(() => HexmergeView.ready, { timeout: 20000 });
+export async function waitForRest(page, { timeout = 20000, polling = 100 } = {}) {
+    await page.waitForFunction(() => HexmergeView.ready, { timeout });
     await page.waitForFunction(() => {
         const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
         return !state.loading && state.handleEnable;
-    }, { timeout: 20000, polling: 100 });
+    }, { timeout, polling });
 }
 
 export function dump(page) {
