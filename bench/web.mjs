@@ -6,14 +6,12 @@
 //               merge on purpose (seeds 1 to GAMES), and over the frames of the turns that merged
 //   module size: the wasm file as served and gzip-compressed; the resources, file by file
 //   requests: that no file of the page is fetched twice on a first visit
-import { readFileSync, readdirSync, statSync, mkdtempSync, rmSync } from 'node:fs';
-import { loadavg, tmpdir } from 'node:os';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
 
-import { serve } from '../scripts/serve-web.mjs';
-import { findChromium, chromiumArguments } from '../tests/web/chromium.mjs';
+import * as Page from '../tests/web/page.mjs';
 import { chooseTap, neighboursByDistance } from './web-play.mjs';
 
 const [site = 'build-web/site', loadsText = '9', gamesText = '3'] = process.argv.slice(2);
@@ -45,8 +43,6 @@ function timeFrames() {
     });
 }
 
-const dump = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._hexmerge_dump())));
-
 async function cellPixels(page, count) {
     return page.evaluate((n) => {
         const pixels = [];
@@ -57,12 +53,7 @@ async function cellPixels(page, count) {
     }, count);
 }
 
-async function waitForTaps(page) {
-    await page.waitForFunction(() => {
-        const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
-        return !state.loading && state.handleEnable;
-    }, { polling: 50, timeout: 30000 });
-}
+const waitForTaps = (page) => Page.waitForRest(page, { timeout: 30000, polling: 50 });
 
 // Each first visit in a fresh browser context: the page's marks, and on the first one the
 // requests and the files the server sent (the service worker's install fetches them too).
@@ -86,7 +77,7 @@ async function measureLoads(browser, address, server) {
         if (i === 0) {
             requests = seen;
             await page.evaluate(() => navigator.serviceWorker.ready);
-            await new Promise((done) => setTimeout(done, 500));
+            await Page.pause(500);
             bodies = new Map(server.bodies);
         }
         await context.close();
@@ -101,13 +92,12 @@ async function playMerges(browser, address, seed) {
     const page = await context.newPage();
     await page.evaluateOnNewDocument(timeFrames);
     // Stored before the page's scripts run, so the game is the seed's from its first piece.
-    await page.evaluateOnNewDocument(() => localStorage.setItem('hexmerge.prefs',
-        'hexmerge-preferences 1\ni\tIsNewPlayer\t0\n'));
+    await page.evaluateOnNewDocument((key, text) => localStorage.setItem(key, text), Page.kStorageKey,
+        Page.kReturningPlayer);
     await page.goto(`${address}?seed=${seed}`, { waitUntil: 'load' });
-    await page.waitForFunction(() => typeof HexmergeView !== 'undefined' && HexmergeView.ready);
     await waitForTaps(page);
-    await new Promise((done) => setTimeout(done, kSettleMilliseconds));
-    let state = await dump(page);
+    await Page.pause(kSettleMilliseconds);
+    let state = await Page.dump(page);
     const pixels = await cellPixels(page, state.cells.length);
     const neighbours = neighboursByDistance(pixels);
     const all = [];
@@ -122,9 +112,9 @@ async function playMerges(browser, address, seed) {
         const [x, y] = pixels[tag - 1].map((v) => v / 2);
         await page.mouse.click(x, y);
         await waitForTaps(page);
-        await new Promise((done) => setTimeout(done, kSettleMilliseconds));
+        await Page.pause(kSettleMilliseconds);
         const frames = await page.evaluate(() => window.__frameTimes);
-        const after = await dump(page);
+        const after = await Page.dump(page);
         const merged = after.stats.fitCheck - state.stats.fitCheck;
         all.push(...frames);
         if (merged > 0) merging.push(...frames);
@@ -141,14 +131,7 @@ function resourceSizes(directory) {
         .map((name) => `${name} ${(statSync(join(directory, name)).size / 1024).toFixed(0)} KiB`);
 }
 
-const server = await serve(site, 0);
-const address = `http://127.0.0.1:${server.address().port}/`;
-const profile = mkdtempSync(join(tmpdir(), 'hexmerge-bench-'));
-const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    args: chromiumArguments(profile),
-    defaultViewport: { width: 540, height: 960, deviceScaleFactor: 2 },
-});
+const { server, address, browser, close } = await Page.launchPage(site, { deviceScaleFactor: 2 });
 
 try {
     const load = loadavg().map((value) => value.toFixed(2)).join(' ');
@@ -179,7 +162,5 @@ try {
         `${[...bodies.values()].reduce((a, b) => a + b, 0)} bodies for ${bodies.size} files; ` +
         `sent twice: ${twice.length ? twice.join(', ') : 'none'}`);
 } finally {
-    await browser.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
+    await close();
 }
