@@ -62,12 +62,6 @@ class SpriteStore {
         this.arrivedSinceMiss = false;
     }
 
-    // The full-size pictures under `root`: the page scales them itself, so it never draws the
-    // half-size copies the window keeps beside them.
-    static picturesUnder(fs, root) {
-        return filesUnder(fs, root, (name) => name.endsWith('.png') && !name.endsWith('@0.5x.png'));
-    }
-
     load(file) {
         let entry = this.byFile.get(file);
         if (entry) return entry;
@@ -681,7 +675,9 @@ var Module = {
         const canvas = this.canvas;
         HexmergeView.attach(canvas, Module);
         HexmergeView.sprites.fs = Module.FS;
-        HexmergeView.sprites.loadAll(SpriteStore.picturesUnder(Module.FS, '/resources'));
+        // The package holds the full-size pictures only (the build leaves the window's half-size
+        // copies out), so every picture in it is one the page may draw.
+        HexmergeView.sprites.loadAll(filesUnder(Module.FS, '/resources', (name) => name.endsWith('.png')));
         HexmergeAudio.fs = Module.FS;
         HexmergeAudio.sounds = filesUnder(Module.FS, '/resources', (name) => /\.(wav|ogg)$/.test(name));
         connectInput(canvas, Module);
