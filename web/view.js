@@ -234,7 +234,6 @@ const HexmergeView = {
     complete: false,
     onComplete: [],
     module: null,
-    onReady: [],
 
     attach(canvas, module) {
         this.canvas = canvas;
@@ -510,7 +509,6 @@ const HexmergeView = {
     gameReady() {
         this.ready = true;
         performance.mark('hexmerge-ready');
-        for (const callback of this.onReady) callback();
     },
 };
 
