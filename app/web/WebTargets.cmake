@@ -27,10 +27,16 @@ set_property(TARGET hexmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/re
 
 set(HEXMERGE_PAGE_FILES index.html manifest.webmanifest sw.js view.js)
 list(TRANSFORM HEXMERGE_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/)
-add_custom_command(TARGET hexmerge POST_BUILD
+set(HEXMERGE_ICON_FILES ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png
+    ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge.svg)
+# The page's files are copied whenever one of them or the module changes: a change to the page
+# alone reaches the site without linking the module again.
+add_custom_command(OUTPUT ${HEXMERGE_SITE_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_PAGE_FILES} ${HEXMERGE_SITE_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png
-            ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge.svg ${HEXMERGE_SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_ICON_FILES} ${HEXMERGE_SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -DSITE=${HEXMERGE_SITE_DIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/StampServiceWorker.cmake
+    DEPENDS hexmerge ${HEXMERGE_PAGE_FILES} ${HEXMERGE_ICON_FILES}
+            ${CMAKE_SOURCE_DIR}/cmake/StampServiceWorker.cmake
     VERBATIM)
+add_custom_target(hexmerge-site ALL DEPENDS ${HEXMERGE_SITE_DIR}/sw.js)
