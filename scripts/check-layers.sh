@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The game's folders, lowest first (the README's layout lists them in the same order).
-GAME_ORDER=(motion audio tables adverts board state save ui rules skills shell)
+GAME_ORDER=(model motion audio tables adverts board state save ui rules skills shell)
 
 status=0
 rank_of() {

@@ -1,23 +1,8 @@
-// The seedable random source of the program: the same numbers for a seed on any library.
 #include "engine/core/Random.h"
 
+#include <random>
+
 namespace engine {
-
-namespace {
-
-// A uniform draw in [0, span) by rejection, so that the same seed gives the same numbers with any
-// standard library (std::uniform_int_distribution's algorithm is not specified).
-std::uint64_t DrawBelow(std::mt19937& engine, std::uint64_t span) {
-    constexpr std::uint64_t kOutcomes = std::uint64_t{1} << 32;
-    const std::uint64_t limit = kOutcomes - kOutcomes % span;
-    std::uint64_t draw = engine();
-    while (draw >= limit) {
-        draw = engine();
-    }
-    return draw % span;
-}
-
-}  // namespace
 
 Random& Random::Instance() {
     static Random s_instance;
@@ -25,26 +10,12 @@ Random& Random::Instance() {
 }
 
 void Random::Seed(std::uint32_t seed) {
-    m_engine.seed(seed);
+    m_source.Seed(seed);
 }
 
 void Random::SeedFromSystem() {
     std::random_device device;
-    m_engine.seed(device());
-}
-
-int Random::Range(int min, int max) {
-    if (max <= min) {
-        return min;
-    }
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
-    return static_cast<int>(min + static_cast<std::int64_t>(DrawBelow(m_engine, span)));
-}
-
-float Random::Value() {
-    // 2^24 + 1 equally likely steps: each one is exact in a float and both 0 and 1 can come out.
-    constexpr std::uint64_t kSteps = std::uint64_t{1} << 24;
-    return static_cast<float>(DrawBelow(m_engine, kSteps + 1)) / static_cast<float>(kSteps);
+    m_source.Seed(device());
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
+
+#include "engine/core/RandomSource.h"
 
 namespace engine {
 
@@ -15,12 +16,15 @@ public:
     void SeedFromSystem();
 
     // An integer in [min, max); min when max <= min.
-    int Range(int min, int max);
+    int Range(int min, int max) { return m_source.Range(min, max); }
     // A float in [0, 1], both ends included.
-    float Value();
+    float Value() { return m_source.Value(); }
+
+    // The state itself, for code that carries on a game's draws elsewhere.
+    RandomSource& Source() { return m_source; }
 
 private:
-    std::mt19937 m_engine{5489u};
+    RandomSource m_source;
 };
 
 }  // namespace engine

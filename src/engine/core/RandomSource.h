@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// A seedable uniform random source that is a plain value: copying it copies its whole state, so
+// a copy draws the same numbers as the original from then on. The draws are defined by this class
+// alone (not by the standard library's distributions), so a seed gives the same numbers on every
+// build.
+class RandomSource {
+public:
+    RandomSource() = default;
+    explicit RandomSource(std::uint32_t seed) : m_engine(seed) {}
+
+    void Seed(std::uint32_t seed) { m_engine.seed(seed); }
+
+    // An integer in [min, max); min when max <= min.
+    int Range(int min, int max);
+    // A float in [0, 1], both ends included.
+    float Value();
+
+    friend bool operator==(const RandomSource&, const RandomSource&) = default;
+
+private:
+    std::mt19937 m_engine{5489u};
+};
+
+}  // namespace engine

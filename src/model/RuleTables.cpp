@@ -1,0 +1,47 @@
+#include "model/RuleTables.h"
+
+namespace hexmerge::model {
+
+namespace {
+int LevelStepFor(int groupSize) {
+    if (groupSize >= 7) {
+        return 3;
+    }
+    if (groupSize >= 5) {
+        return 2;
+    }
+    return 1;
+}
+}  // namespace
+
+void RuleTables::AddPiece(PieceRow row) {
+    std::vector<int>& kind = m_idsByKind[row.kind];
+    kind.push_back(row.id);
+    row.level = static_cast<int>(kind.size());
+    m_byId[row.id] = row;
+}
+
+const PieceRow* RuleTables::Piece(int id) const {
+    const auto found = m_byId.find(id);
+    return found != m_byId.end() ? &found->second : nullptr;
+}
+
+const PieceRow* RuleTables::Piece(PieceKind kind, int level) const {
+    const auto found = m_idsByKind.find(kind);
+    if (found == m_idsByKind.end() || level < 1 || level > static_cast<int>(found->second.size())) {
+        return nullptr;
+    }
+    return Piece(found->second[level - 1]);
+}
+
+int RuleTables::MaxLevel(PieceKind kind) const {
+    const auto found = m_idsByKind.find(kind);
+    return found != m_idsByKind.end() ? static_cast<int>(found->second.size()) : 0;
+}
+
+const PieceRow& RuleTables::NextLevel(const PieceRow& piece, int groupSize) const {
+    const PieceRow* next = Piece(piece.kind, piece.level + LevelStepFor(groupSize));
+    return next != nullptr ? *next : piece;
+}
+
+}  // namespace hexmerge::model

@@ -1,0 +1,207 @@
+// Reads the running game into the model's plain values.
+#include "shell/ModelSnapshot.h"
+
+#include <array>
+
+#include "board/BoardCell.h"
+#include "board/IBuff.h"
+#include "board/PieceCatalogue.h"
+#include "board/PieceData.h"
+#include "engine/core/Random.h"
+#include "rules/RulesController.h"
+#include "skills/SeedBuff.h"
+#include "state/GameState.h"
+#include "state/PieceWeights.h"
+#include "state/PlayStatistics.h"
+#include "tables/Constants.h"
+#include "tables/DropTable.h"
+#include "tables/TextIds.h"
+#include "tables/Texts.h"
+#include "ui/EndOfGamePanel.h"
+#include "ui/MainScreen.h"
+#include "ui/MessageBox.h"
+
+namespace hexmerge {
+
+namespace {
+
+// The item bar, in bar order; every fresh game also starts with one of each.
+constexpr std::array<int, 4> kBarItems{model::piece_id::kTrap, model::piece_id::kWatch,
+                                       model::piece_id::kBomb, model::piece_id::kRefresh};
+
+constexpr std::array<model::Question, 8> kQuestions{
+    model::Question::CollectReward,      model::Question::UseLibraryItem,
+    model::Question::RescueUsedAllItems, model::Question::RescueUsed,
+    model::Question::RescueOffer,        model::Question::NoSteps,
+    model::Question::RefillOffer,        model::Question::AlreadyRefilled};
+
+int IdOf(const PieceData* piece) {
+    return piece != nullptr ? piece->m_id : 0;
+}
+
+model::PieceRow RowOf(const PieceData& piece) {
+    model::PieceRow row;
+    row.id = piece.m_id;
+    row.kind = static_cast<model::PieceKind>(piece.m_type);
+    row.level = piece.m_level;
+    row.score = piece.m_score;
+    row.mergeable = piece.m_mergeable;
+    row.skillId = piece.m_skillId;
+    row.dropId = piece.m_dropId;
+    return row;
+}
+
+void ReadPieces(model::RuleTables& tables) {
+    for (const auto& [kind, pieces] : PieceCatalogue::Instance().m_piecesByKind) {
+        for (const PieceData* piece : pieces) {
+            tables.AddPiece(RowOf(*piece));
+        }
+    }
+}
+
+void ReadWeights(model::RuleTables& tables) {
+    for (const auto& [threshold, candidates] : PieceWeights::Instance().m_tiers) {
+        model::WeightTier tier{threshold, {}};
+        for (const WeightedCandidate& candidate : candidates) {
+            tier.candidates.push_back({candidate.m_id, candidate.m_weight, candidate.m_fearsWatch});
+        }
+        tables.weightTiers.push_back(std::move(tier));
+    }
+}
+
+void ReadDrops(model::RuleTables& tables) {
+    for (const auto& [id, drop] : DropTable::Instance().m_drops) {
+        std::vector<model::DropGroup>& groups = tables.drops[id];
+        for (const RandomGroup& group : drop.m_groups) {
+            model::DropGroup copy{group.m_probability, group.m_times(), {}};
+            for (const DropItem& item : group.m_items) {
+                copy.grants.push_back(
+                    {static_cast<int>(item.m_dropType), item.m_id, item.m_num, item.m_weight});
+            }
+            groups.push_back(std::move(copy));
+        }
+    }
+}
+
+void ReadConstants(model::RuleTables& tables) {
+    const Constants& constants = Constants::Instance();
+    model::RuleConstants& target = tables.constants;
+    target.freshSteps = constants.m_step;
+    target.maxStep = constants.m_maxStep;
+    target.secondsPerStep = constants.m_secondsPerStep;
+    target.topBasicScoreFactor = constants.m_topBasicScoreFactor;
+    target.scoreBonusPercent = constants.m_scoreBonusPercent;
+    target.rescueSteps = constants.m_rescueSteps;
+    target.watchTurnsPerWatch = constants.m_watchTurnsPerWatch;
+    target.refillAmounts = {constants.m_refillTraps, constants.m_refillWatches,
+                            constants.m_refillBombs, constants.m_refillRefreshes};
+}
+
+model::CellState CellOf(const BoardCell& cell) {
+    model::CellState state;
+    state.pieceId = IdOf(cell.m_pieceData);
+    state.stamp = cell.m_placementStamp;
+    state.coefficient = cell.m_scoreCoefficient;
+    for (const auto& buff : cell.m_buffs) {
+        const auto* seed = dynamic_cast<const SeedBuff*>(buff.get());
+        state.buffs.push_back({buff->m_id, seed != nullptr ? seed->m_triggerCount : 0});
+    }
+    return state;
+}
+
+void ReadStatistics(model::Statistics& target) {
+    const PlayStatistics& statistics = PlayStatistics::Instance();
+    target.rewardViews = statistics.m_rewardViews;
+    target.stepsUsed = statistics.m_stepsUsed;
+    target.mergeCount = statistics.m_mergeCount;
+    target.drawnPieces = statistics.m_drawnPieces;
+    target.piecesMade = statistics.m_piecesMade;
+    target.skillUses = statistics.m_skillUses;
+}
+
+// The open message is told by its text.
+void ReadQuestion(model::PlayState& state) {
+    const MainScreen* screen = MainScreen::Instance;
+    const MessageBox* messages = screen != nullptr ? screen->m_messageBox : nullptr;
+    if (messages == nullptr || !messages->gameObject().activeSelf()) {
+        return;
+    }
+    for (model::Question question : kQuestions) {
+        if (Texts::Instance().GetContent(QuestionTextId(question)) == messages->m_content->text) {
+            state.question = question;
+            return;
+        }
+    }
+}
+
+bool EndOfGameShown() {
+    const MainScreen* screen = MainScreen::Instance;
+    const EndOfGamePanel* panel = screen != nullptr ? screen->m_endOfGamePanel : nullptr;
+    return panel != nullptr && panel->m_atEndOfGame && panel->gameObject().activeSelf();
+}
+
+}  // namespace
+
+model::RuleTables LoadedRuleTables() {
+    model::RuleTables tables;
+    ReadPieces(tables);
+    ReadWeights(tables);
+    ReadDrops(tables);
+    ReadConstants(tables);
+    tables.countedSkills = PlayStatistics::Instance().m_countedSkills;
+    tables.barItems = kBarItems;
+    return tables;
+}
+
+model::PlayState SnapshotOfGame(const RulesController& rules) {
+    model::PlayState state;
+    for (const BoardCell* cell : rules.m_cells) {
+        state.Cell(cell->m_tag) = CellOf(*cell);
+    }
+    const GameState& data = GameState::Instance();
+    state.currentPiece = IdOf(data.m_currentPiece);
+    state.storedPiece = IdOf(data.m_storedPiece);
+    state.chosenItem = IdOf(data.m_chosenItem);
+    state.readyPiece = IdOf(data.m_readyPiece);
+    state.library = data.m_itemLibrary;
+    state.score = data.m_score;
+    state.step = data.m_step;
+    state.watch = data.m_watch;
+    state.lastAddStepTime = data.m_lastAddStepTime;
+    state.rescueUsed = data.m_rescueUsed;
+    state.refilledItems = data.m_refilledItems;
+    ReadStatistics(state.statistics);
+    state.turnNumber = rules.m_turnNumber;
+    state.nextStamp = rules.m_placementStamp;
+    state.inputEnabled = rules.m_inputEnabled;
+    ReadQuestion(state);
+    state.gameOver = EndOfGameShown();
+    state.random = engine::Random::Instance().Source();
+    return state;
+}
+
+int QuestionTextId(model::Question question) {
+    switch (question) {
+        case model::Question::None:
+            return 0;
+        case model::Question::CollectReward:
+            return kCollectableText;
+        case model::Question::UseLibraryItem:
+            return kLibraryItemText;
+        case model::Question::RescueUsedAllItems:
+            return kRescueUsedAllItemsText;
+        case model::Question::RescueUsed:
+            return kRescueUsedText;
+        case model::Question::RescueOffer:
+            return kRescueOfferText;
+        case model::Question::NoSteps:
+            return kNoStepText;
+        case model::Question::RefillOffer:
+            return kRefillOfferText;
+        case model::Question::AlreadyRefilled:
+            return kAlreadyRefilledText;
+    }
+    return 0;
+}
+
+}  // namespace hexmerge
