@@ -1,5 +1,8 @@
 #include "engine/core/RandomSource.h"
 
+#include <istream>
+#include <ostream>
+
 namespace engine {
 
 namespace {
@@ -30,6 +33,18 @@ float RandomSource::Value() {
     // 2^24 + 1 equally likely steps: each one is exact in a float and both 0 and 1 can come out.
     constexpr std::uint64_t kSteps = std::uint64_t{1} << 24;
     return static_cast<float>(DrawBelow(m_engine, kSteps + 1)) / static_cast<float>(kSteps);
+}
+
+std::ostream& operator<<(std::ostream& out, const RandomSource& source) {
+    return out << source.m_engine;
+}
+
+std::istream& operator>>(std::istream& in, RandomSource& source) {
+    std::mt19937 engine;
+    if (in >> engine) {
+        source.m_engine = engine;
+    }
+    return in;
 }
 
 }  // namespace engine

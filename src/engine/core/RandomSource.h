@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <random>
 
 namespace engine {
@@ -22,6 +23,11 @@ public:
     float Value();
 
     friend bool operator==(const RandomSource&, const RandomSource&) = default;
+
+    // The whole state as text (the generator's standard text form: the same on every library),
+    // and back. A read of text that is no such state fails the stream and keeps the source.
+    friend std::ostream& operator<<(std::ostream& out, const RandomSource& source);
+    friend std::istream& operator>>(std::istream& in, RandomSource& source);
 
 private:
     std::mt19937 m_engine{5489u};
