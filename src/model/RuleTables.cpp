@@ -18,12 +18,26 @@ void RuleTables::AddPiece(PieceRow row) {
     std::vector<int>& kind = m_idsByKind[row.kind];
     kind.push_back(row.id);
     row.level = static_cast<int>(kind.size());
-    m_byId[row.id] = row;
+    const int index = static_cast<int>(m_rows.size());
+    m_rows.push_back(row);
+    if (row.id >= 0 && row.id < kDirectIds) {
+        if (m_rowByDirectId.size() <= static_cast<std::size_t>(row.id)) {
+            m_rowByDirectId.resize(static_cast<std::size_t>(row.id) + 1, -1);
+        }
+        m_rowByDirectId[static_cast<std::size_t>(row.id)] = index;
+    } else {
+        m_rowByOtherId[row.id] = index;
+    }
 }
 
 const PieceRow* RuleTables::Piece(int id) const {
-    const auto found = m_byId.find(id);
-    return found != m_byId.end() ? &found->second : nullptr;
+    if (id >= 0 && static_cast<std::size_t>(id) < m_rowByDirectId.size()) {
+        const int index = m_rowByDirectId[static_cast<std::size_t>(id)];
+        return index >= 0 ? &m_rows[static_cast<std::size_t>(index)] : nullptr;
+    }
+    const auto found = m_rowByOtherId.find(id);
+    return found != m_rowByOtherId.end() ? &m_rows[static_cast<std::size_t>(found->second)]
+                                         : nullptr;
 }
 
 const PieceRow* RuleTables::Piece(PieceKind kind, int level) const {

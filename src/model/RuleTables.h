@@ -98,7 +98,13 @@ public:
     std::array<int, 4> barItems{};
 
 private:
-    std::map<int, PieceRow> m_byId;
+    // Piece ids are small numbers: a row is found by its id as an index, and only ids beyond
+    // kDirectIds (or below 0) go through the map.
+    static constexpr int kDirectIds = 1 << 14;
+
+    std::vector<PieceRow> m_rows;
+    std::vector<int> m_rowByDirectId;  // index into m_rows, -1 for none
+    std::map<int, int> m_rowByOtherId;
     std::map<PieceKind, std::vector<int>> m_idsByKind;  // level order
 };
 
