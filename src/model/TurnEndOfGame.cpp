@@ -224,7 +224,7 @@ bool Allows(const PlayState& state, const Action& action) {
 Events Play(PlayState& state, const Action& action, const RuleTables& tables) {
     Events events;
     // Most turns say less than this; growing the list is a good part of a turn's cost.
-    events.reserve(48);
+    events.reserve(24);
     if (!Allows(state, action)) {
         return events;
     }

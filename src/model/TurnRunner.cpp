@@ -56,11 +56,12 @@ void TurnRunner::Later(Continuation continuation) {
 }
 
 void TurnRunner::RunPending() {
-    while (!m_pending.empty()) {
-        Continuation next = std::move(m_pending.front());
-        m_pending.pop_front();
+    while (m_nextPending < m_pending.size()) {
+        Continuation next = std::move(m_pending[m_nextPending++]);
         next();
     }
+    m_pending.clear();
+    m_nextPending = 0;
 }
 
 void TurnRunner::Emit(EventKind kind, int cell, int piece, int amount) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -156,7 +155,8 @@ private:
     PlayState& m_state;
     const RuleTables& m_tables;
     Events& m_events;
-    std::deque<Continuation> m_pending;
+    std::vector<Continuation> m_pending;  // run from m_nextPending on
+    std::size_t m_nextPending = 0;
     std::vector<int> m_mergeQueue;
 };
 
