@@ -11,8 +11,10 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
+#include "engine/prefs/Preferences.h"
 #include "model/Rules.h"
 #include "rules/RulesController.h"
+#include "save/StateRecords.h"
 #include "shell/ModelSnapshot.h"
 #include "shell/Startup.h"
 #include "state/GameState.h"
@@ -182,6 +184,29 @@ std::string Differences(const PlayState& screen, const PlayState& model) {
     return text.str();
 }
 
+// Where the records the save store holds differ from those of the model's state.
+std::string RecordDifferences(const PlayState& model) {
+    const engine::PreferencesStore& store = engine::Preferences::Instance();
+    const StateRecords records = FormatStateRecords(model);
+    std::string differences;
+    auto compare = [&](const char* key, const std::string& expected) {
+        if (store.GetString(key) != expected) {
+            differences += std::string(" ") + key + " (stored \"" + store.GetString(key) +
+                           "\", model \"" + expected + "\")";
+        }
+    };
+    compare("BaseData", records.baseData);
+    compare("NewAndSavePiece", records.currentAndStored);
+    compare("Checkerboard", records.board);
+    compare("AddStepTime", records.addStepTime);
+    compare("Advert", records.advert);
+    compare("Statis", records.statistics);
+    if (store.GetInt("Step") != records.step) {
+        differences += " Step";
+    }
+    return differences;
+}
+
 class ModelMatchesGame : public ::testing::TestWithParam<GameSetup> {};
 
 TEST_P(ModelMatchesGame, EveryActionLeavesTheSameState) {
@@ -210,9 +235,14 @@ TEST_P(ModelMatchesGame, EveryActionLeavesTheSameState) {
             ++restarts;
         }
         const PlayState before = model;
+        bool closedTurn = false;
+        bool refreshed = false;
         for (const Event& event : Play(model, action, tables)) {
-            turns += event.kind == EventKind::TurnClosed ? 1 : 0;
+            closedTurn = closedTurn || event.kind == EventKind::TurnClosed;
+            refreshed = refreshed ||
+                        (event.kind == EventKind::ItemCast && event.piece == piece_id::kRefresh);
         }
+        turns += closedTurn ? 1 : 0;
         PlayOnScreen(session, action);
         ASSERT_TRUE(session.TrySettle());
         Play(model, Action::ClockAt(GameState::GetTimeStamp()), tables);
@@ -227,6 +257,12 @@ TEST_P(ModelMatchesGame, EveryActionLeavesTheSameState) {
             << action.cell << ", slot " << action.slot << ", answer "
             << static_cast<int>(action.answer) << "): " << Differences(screen, model) << "\nbefore "
             << Describe(before);
+        // A closed turn writes the whole game: what the save holds is the model's state. (Not
+        // so after a refresh taken from the bar: its chain closes the turn before the item is
+        // counted off, which the next turn writes.)
+        if (closedTurn && !refreshed) {
+            ASSERT_EQ(RecordDifferences(model), "") << "after action " << step;
+        }
     }
     // The player really played: most actions closed a turn, and games ended and began again
     // where the tables let a game end.
