@@ -261,9 +261,9 @@ void TurnRunner::OnAppeared() {
 
 void TurnRunner::ResolveMerges() {
     while (const int candidate = TakeQueuedCell()) {
-        std::vector<int> group = ConnectedGroup(candidate);
+        const CellList group = ConnectedGroup(candidate);
         if (group.size() >= kMinMergeGroup) {
-            MergeGroup(candidate, std::move(group));
+            MergeGroup(candidate, group);
             return;
         }
     }
@@ -284,15 +284,15 @@ int TurnRunner::TakeQueuedCell() {
     return 0;
 }
 
-std::vector<int> TurnRunner::ConnectedGroup(int tag) const {
-    std::vector<int> group{tag};
+CellList TurnRunner::ConnectedGroup(int tag) const {
+    CellList group(tag);
     ExtendConnectedGroup(group, 0);
     return group;
 }
 
 // Extends `group` breadth-first from position `startIndex` with every cell holding the piece of
 // the group's first cell; the order found is the order the score reads.
-void TurnRunner::ExtendConnectedGroup(std::vector<int>& group, int startIndex) const {
+void TurnRunner::ExtendConnectedGroup(CellList& group, int startIndex) const {
     if (group.empty()) {
         return;
     }
@@ -303,8 +303,7 @@ void TurnRunner::ExtendConnectedGroup(std::vector<int>& group, int startIndex) c
         for (std::size_t i = scanStart; i < group.size(); ++i) {
             for (int neighbor : BoardShape::Get().Neighbors(group[i])) {
                 if (neighbor != BoardShape::kNoCell && !m_state.Cell(neighbor).IsEmpty() &&
-                    m_state.Cell(neighbor).pieceId == pieceId &&
-                    std::find(group.begin(), group.end(), neighbor) == group.end()) {
+                    m_state.Cell(neighbor).pieceId == pieceId && !group.Contains(neighbor)) {
                     group.push_back(neighbor);
                 }
             }
@@ -313,16 +312,17 @@ void TurnRunner::ExtendConnectedGroup(std::vector<int>& group, int startIndex) c
     }
 }
 
-void TurnRunner::MergeGroup(int tag, std::vector<int> group) {
+void TurnRunner::MergeGroup(int tag, const CellList& group) {
     Emit(EventKind::SoundPlayed, 0, 0, static_cast<int>(Sound::Merge));
     m_state.inputEnabled = false;
     const PieceRow& nextLevel = m_tables.NextLevel(*PieceOn(tag), static_cast<int>(group.size()));
     // Scored now, while every piece of the group is still on the board.
     const int score = MergeScore(group, nextLevel, tag);
-    std::erase(group, tag);
-    EmitCells(EventKind::MergeStarted, group, {}, tag, nextLevel.id, score);
+    std::vector<int> others = group.ToVector();
+    std::erase(others, tag);
+    EmitCells(EventKind::MergeStarted, others, {}, tag, nextLevel.id, score);
     const int nextId = nextLevel.id;
-    Later([this, tag, others = std::move(group), nextId, score] {
+    Later([this, tag, others = std::move(others), nextId, score] {
         for (int other : others) {
             EmptyCell(other);
         }
@@ -348,8 +348,7 @@ void TurnRunner::MergeGroup(int tag, std::vector<int> group) {
     });
 }
 
-int TurnRunner::MergeScore(const std::vector<int>& group, const PieceRow& nextLevel,
-                           int tag) const {
+int TurnRunner::MergeScore(const CellList& group, const PieceRow& nextLevel, int tag) const {
     float sum = 0;
     for (std::size_t i = kUnscoredGroupMembers; i < group.size(); ++i) {
         sum += static_cast<float>(PieceOn(group[i])->score);
@@ -360,7 +359,7 @@ int TurnRunner::MergeScore(const std::vector<int>& group, const PieceRow& nextLe
     return Truncate(sum);
 }
 
-int TurnRunner::BombScore(const std::vector<int>& area) const {
+int TurnRunner::BombScore(const CellList& area) const {
     float sum = 0;
     for (int tag : area) {
         if (const PieceRow* piece = PieceOn(tag)) {
@@ -391,9 +390,9 @@ float TurnRunner::TopPiecesBonus() const {
 
 void TurnRunner::MoveCreatures() {
     const bool hasEmpty = HasEmptyCell();
-    std::vector<int> movable;
-    std::vector<int> stuck;
-    std::vector<int> birds;
+    CellList movable;
+    CellList stuck;
+    CellList birds;
     for (int tag = 1; tag <= BoardShape::kCellCount; ++tag) {
         const PieceRow* piece = PieceOn(tag);
         if (piece == nullptr) {
@@ -407,24 +406,22 @@ void TurnRunner::MoveCreatures() {
     }
     // An enclosed animal that touches a movable one of the same piece lives on with it.
     ExtendConnectedGroup(movable, 0);
-    std::erase_if(stuck, [&movable](int tag) {
-        return std::find(movable.begin(), movable.end(), tag) != movable.end();
-    });
+    stuck.EraseIf([&movable](int tag) { return movable.Contains(tag); });
     // Birds die only when they have nowhere to fly.
-    std::vector<int> dying = stuck;
+    CellList dying = stuck;
     if (!hasEmpty) {
-        dying.insert(dying.end(), birds.begin(), birds.end());
+        dying.Append(birds);
     }
     if (!dying.empty()) {
-        KillCreatures(std::move(dying));
+        KillCreatures(dying);
         return;
     }
     if (movable.empty() && birds.empty()) {
         CloseTurn();
         return;
     }
-    std::vector<int> movers = std::move(movable);
-    movers.insert(movers.end(), birds.begin(), birds.end());
+    CellList movers = movable;
+    movers.Append(birds);
     SortByStampDescending(movers);
     MoveCreatureList(movers);
 }
@@ -446,27 +443,34 @@ bool TurnRunner::CanMove(int tag, bool birdsMayFly) const {
 }
 
 // Most recent placement first; equal stamps (every creature that has moved carries 0) keep their
-// order.
-void TurnRunner::SortByStampDescending(std::vector<int>& tags) const {
-    std::stable_sort(tags.begin(), tags.end(), [this](int a, int b) {
-        return m_state.Cell(a).stamp > m_state.Cell(b).stamp;
-    });
+// order. An insertion sort: stable, and a few dozen cells at most.
+void TurnRunner::SortByStampDescending(CellList& tags) const {
+    for (int* next = tags.begin() + 1; next < tags.end(); ++next) {
+        const int tag = *next;
+        int* slot = next;
+        while (slot > tags.begin() && m_state.Cell(*(slot - 1)).stamp < m_state.Cell(tag).stamp) {
+            *slot = *(slot - 1);
+            --slot;
+        }
+        *slot = tag;
+    }
 }
 
 // The survivors wait: they move in the pass that follows the tombs' merges.
-void TurnRunner::KillCreatures(std::vector<int> dying) {
+void TurnRunner::KillCreatures(CellList dying) {
     const int tomb = m_tables.Piece(PieceKind::Tomb, 1)->id;
     CountPiecesMade(tomb, static_cast<std::int32_t>(dying.size()));
     SortByStampDescending(dying);
     m_state.inputEnabled = false;
-    EmitCells(EventKind::CreaturesDying, dying);
-    Later([this, dying = std::move(dying), tomb] {
+    std::vector<int> tags = dying.ToVector();
+    EmitCells(EventKind::CreaturesDying, tags);
+    Later([this, tags = std::move(tags), tomb] {
         m_state.inputEnabled = true;
-        SetCellPieces(dying, std::vector<int>(dying.size(), tomb), true);
+        SetCellPieces(tags, std::vector<int>(tags.size(), tomb), true);
     });
 }
 
-void TurnRunner::MoveCreatureList(const std::vector<int>& movers) {
+void TurnRunner::MoveCreatureList(const CellList& movers) {
     m_state.inputEnabled = false;
     std::vector<CreatureMove> moves = DecideMoves(movers);
     if (moves.empty()) {
@@ -485,7 +489,7 @@ void TurnRunner::MoveCreatureList(const std::vector<int>& movers) {
 
 // Moves are decided one after another on the running picture of taken cells: a cell freed by an
 // earlier mover is open to later ones, a cell taken by an earlier mover is not.
-std::vector<TurnRunner::CreatureMove> TurnRunner::DecideMoves(const std::vector<int>& movers) {
+std::vector<TurnRunner::CreatureMove> TurnRunner::DecideMoves(const CellList& movers) {
     std::array<bool, BoardShape::kCellCount + 1> taken{};
     for (int tag = 1; tag <= BoardShape::kCellCount; ++tag) {
         taken[tag] = !m_state.Cell(tag).IsEmpty();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CellList.h"
 #include "model/Events.h"
 #include "model/PlayState.h"
 #include "model/RuleTables.h"
@@ -66,22 +67,22 @@ private:
     // ---- Merges ----
     void ResolveMerges();
     int TakeQueuedCell();
-    std::vector<int> ConnectedGroup(int tag) const;
-    void ExtendConnectedGroup(std::vector<int>& group, int startIndex) const;
-    void MergeGroup(int tag, std::vector<int> group);
-    int MergeScore(const std::vector<int>& group, const PieceRow& nextLevel, int tag) const;
-    int BombScore(const std::vector<int>& area) const;
+    CellList ConnectedGroup(int tag) const;
+    void ExtendConnectedGroup(CellList& group, int startIndex) const;
+    void MergeGroup(int tag, const CellList& group);
+    int MergeScore(const CellList& group, const PieceRow& nextLevel, int tag) const;
+    int BombScore(const CellList& area) const;
     float TopPiecesBonus() const;
 
     // ---- Creatures ----
     void MoveCreatures();
-    void KillCreatures(std::vector<int> dying);
-    void MoveCreatureList(const std::vector<int>& movers);
-    std::vector<CreatureMove> DecideMoves(const std::vector<int>& movers);
+    void KillCreatures(CellList dying);
+    void MoveCreatureList(const CellList& movers);
+    std::vector<CreatureMove> DecideMoves(const CellList& movers);
     void LandMovedCreatures(const std::vector<CreatureMove>& moves);
     void OnCreaturesMoved(const std::vector<int>& movedTo);
     bool CanMove(int tag, bool birdsMayFly) const;
-    void SortByStampDescending(std::vector<int>& tags) const;
+    void SortByStampDescending(CellList& tags) const;
     void CloseTurn();
 
     // ---- Skills ----

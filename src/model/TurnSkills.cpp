@@ -168,7 +168,7 @@ bool TurnRunner::CastWatch() {
 // a negative drop id are destroyed and scored like plain ones, yet only a drop id of exactly 0
 // makes the area worth a bomb.
 bool TurnRunner::CastBomb(int centre) {
-    std::vector<int> area;
+    CellList area;
     if (!m_state.Cell(centre).IsEmpty()) {
         area.push_back(centre);
     }
@@ -190,7 +190,7 @@ bool TurnRunner::CastBomb(int centre) {
     // Scored after the pickups, which left their cells empty.
     const int score = BombScore(area);
     Emit(EventKind::Blasted, centre);
-    EmitCells(EventKind::Vanished, area);
+    EmitCells(EventKind::Vanished, area.ToVector());
     if (score > 0) {
         Emit(EventKind::Scored, centre, 0, score);
     }
