@@ -7,6 +7,7 @@
 #include "board/IBuff.h"
 #include "board/PieceCatalogue.h"
 #include "board/PieceData.h"
+#include "board/SavedCell.h"
 #include "engine/core/Random.h"
 #include "rules/RulesController.h"
 #include "skills/SeedBuff.h"
@@ -18,6 +19,7 @@
 #include "tables/TextIds.h"
 #include "tables/Texts.h"
 #include "ui/EndOfGamePanel.h"
+#include "ui/ItemBarIcon.h"
 #include "ui/MainScreen.h"
 #include "ui/MessageBox.h"
 
@@ -140,6 +142,70 @@ bool EndOfGameShown() {
     return panel != nullptr && panel->m_atEndOfGame && panel->gameObject().activeSelf();
 }
 
+const PieceData* PieceOf(int id) {
+    return id != 0 ? PieceCatalogue::Instance().GetPieceData(id) : nullptr;
+}
+
+void RestoreCell(BoardCell& cell, const model::CellState& state) {
+    SavedCell saved;
+    saved.m_cellTag = cell.m_tag;
+    saved.m_pieceId = state.pieceId;
+    saved.m_placementStamp = state.stamp;
+    saved.m_scoreCoefficient = state.coefficient;
+    for (const model::BuffState& buff : state.buffs) {
+        saved.m_buffIds.push_back(buff.id);
+    }
+    cell.Clear();
+    cell.Restore(saved);
+    for (std::size_t i = 0; i < cell.m_buffs.size() && i < state.buffs.size(); ++i) {
+        if (auto* seed = dynamic_cast<SeedBuff*>(cell.m_buffs[i].get())) {
+            seed->m_triggerCount = state.buffs[i].triggerCount;
+        }
+    }
+}
+
+void RestoreStore(const model::PlayState& state) {
+    GameState& data = GameState::Instance();
+    data.m_itemLibrary = state.library;
+    for (const auto& [id, count] : state.library) {
+        data.OnLibraryChange.Fire(id, count);
+    }
+    data.SetScore(state.score);
+    data.SetWatch(state.watch);
+    data.SetStep(state.step);
+    data.SetCurrentPiece(PieceOf(state.currentPiece));
+    data.SetStoredPiece(PieceOf(state.storedPiece));
+    data.SetReadyPiece(PieceOf(state.readyPiece));
+    data.m_lastAddStepTime = state.lastAddStepTime;
+    data.m_rescueUsed = state.rescueUsed;
+    data.m_refilledItems = state.refilledItems;
+}
+
+void RestoreStatistics(const model::Statistics& source) {
+    PlayStatistics& statistics = PlayStatistics::Instance();
+    statistics.m_rewardViews = source.rewardViews;
+    statistics.m_stepsUsed = source.stepsUsed;
+    statistics.m_mergeCount = source.mergeCount;
+    statistics.m_drawnPieces = source.drawnPieces;
+    statistics.m_piecesMade = source.piecesMade;
+    statistics.m_skillUses = source.skillUses;
+}
+
+// The bar's chosen item is the screen's: its ring and its tip follow the choice.
+void RestoreChosenItem(int itemId) {
+    MainScreen* screen = MainScreen::Instance;
+    if (screen == nullptr) {
+        GameState::Instance().m_chosenItem = PieceOf(itemId);
+        return;
+    }
+    screen->CancelItemSelection();
+    for (ItemBarIcon* icon : screen->m_itemIcons) {
+        if (itemId != 0 && icon->m_pieceId == itemId) {
+            screen->SelectItem(icon);
+        }
+    }
+}
+
 }  // namespace
 
 model::RuleTables LoadedRuleTables() {
@@ -178,6 +244,19 @@ model::PlayState SnapshotOfGame(const RulesController& rules) {
     state.gameOver = EndOfGameShown();
     state.random = engine::Random::Instance().Source();
     return state;
+}
+
+void RestoreGame(RulesController& rules, const model::PlayState& state) {
+    for (BoardCell* cell : rules.m_cells) {
+        RestoreCell(*cell, state.Cell(cell->m_tag));
+    }
+    RestoreStore(state);
+    RestoreStatistics(state.statistics);
+    RestoreChosenItem(state.chosenItem);
+    rules.m_turnNumber = state.turnNumber;
+    rules.m_placementStamp = state.nextStamp;
+    rules.m_inputEnabled = true;
+    engine::Random::Instance().Source() = state.random;
 }
 
 int QuestionTextId(model::Question question) {

@@ -15,6 +15,12 @@ model::RuleTables LoadedRuleTables();
 // told by the screen: the state says it runs.
 model::PlayState SnapshotOfGame(const RulesController& rules);
 
+// Puts a model state on screen: the board, the store (its change events fire, so the screen
+// follows), the statistics, the turn counters and the random source, so the game plays on from
+// `state` exactly. A state at rest only: no open question, not over. The save is left to the
+// caller.
+void RestoreGame(RulesController& rules, const model::PlayState& state);
+
 // The text id of the message that asks `question` (0 for none).
 int QuestionTextId(model::Question question);
 

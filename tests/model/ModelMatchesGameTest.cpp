@@ -136,6 +136,11 @@ std::string Describe(const PlayState& state) {
     return text.str();
 }
 
+// What gtest prints of a state that failed a comparison.
+void PrintTo(const PlayState& state, std::ostream* out) {
+    *out << Describe(state);
+}
+
 // The fields in which the screen's game and the model's differ.
 std::string Differences(const PlayState& screen, const PlayState& model) {
     std::ostringstream text;
@@ -281,6 +286,63 @@ INSTANTIATE_TEST_SUITE_P(
                       GameSetup{"TestTablesA", HEXMERGE_TEST_RESOURCES, 7, 0.1f, 1500, 0},
                       GameSetup{"TestTablesB", HEXMERGE_TEST_RESOURCES, 99, 0.05f, 1500, 0}),
     [](const ::testing::TestParamInfo<GameSetup>& param) { return std::string(param.param.name); });
+
+// A game put back to an earlier state with RestoreGame plays on exactly as it did from there:
+// the same actions lead to the same state, random draws included.
+TEST(RestoreGame, AnEarlierStatePutBackPlaysOnAsBefore) {
+    cli::CliOptions options;
+    options.resources = HEXMERGE_SOURCE_RESOURCES;
+    options.prefs = ":memory:";
+    options.seed = 5;
+    options.dt = 0.1f;
+    options.now = 1'800'000'000.0;
+    options.prefsToStore.push_back({"IsNewPlayer", true, 0, {}});
+    cli::CliSession session(options);
+    std::ostringstream errors;
+    ASSERT_TRUE(session.Start(errors)) << errors.str();
+    ASSERT_TRUE(session.TrySettle());
+    RulesController& rules = *Startup::Instance->m_rules;
+    auto screenState = [&rules] {
+        PlayState state = SnapshotOfGame(rules);
+        state.questionItem = 0;
+        return state;
+    };
+
+    RandomPlayer player(21);
+    PlayState model = screenState();
+    auto playBoth = [&](const Action& action) {
+        Play(model, action, LoadedRuleTables());
+        PlayOnScreen(session, action);
+        ASSERT_TRUE(session.TrySettle());
+    };
+    for (int step = 0; step < 120; ++step) {
+        ASSERT_NO_FATAL_FAILURE(playBoth(player.Next(model)));
+    }
+    // The earlier state: at rest, nothing asked, a quiet moment a player would undo to.
+    while (model.question != Question::None || model.gameOver) {
+        ASSERT_NO_FATAL_FAILURE(playBoth(player.Next(model)));
+    }
+    const PlayState earlier = screenState();
+    std::vector<Action> actions;
+    for (int step = 0; step < 80; ++step) {
+        const Action action = player.Next(model);
+        if (action.kind == ActionKind::Restart) {
+            break;
+        }
+        actions.push_back(action);
+        ASSERT_NO_FATAL_FAILURE(playBoth(action));
+    }
+    const PlayState later = screenState();
+    ASSERT_NE(later, earlier);
+
+    RestoreGame(rules, earlier);
+    EXPECT_EQ(screenState(), earlier) << Differences(screenState(), earlier);
+    for (const Action& action : actions) {
+        PlayOnScreen(session, action);
+        ASSERT_TRUE(session.TrySettle());
+    }
+    EXPECT_EQ(screenState(), later) << Differences(screenState(), later);
+}
 
 // Many shorter games, on both table sets and two frame times, for the rarer paths.
 std::vector<GameSetup> ManySeeds() {
