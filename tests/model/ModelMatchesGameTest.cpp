@@ -20,6 +20,14 @@
 #include "state/GameState.h"
 
 namespace hexmerge::model {
+
+// What gtest prints of a state that failed a comparison (found by argument lookup, so it lives
+// in the state's own namespace).
+std::string Describe(const PlayState& state);
+void PrintTo(const PlayState& state, std::ostream* out) {
+    *out << Describe(state);
+}
+
 namespace {
 
 struct GameSetup {
@@ -104,6 +112,8 @@ bool PlayOnScreen(cli::CliSession& session, const Action& action) {
     return false;
 }
 
+}  // namespace
+
 std::string Describe(const PlayState& state) {
     std::ostringstream text;
     text << "turn " << state.turnNumber << " score " << state.score << " current "
@@ -136,10 +146,7 @@ std::string Describe(const PlayState& state) {
     return text.str();
 }
 
-// What gtest prints of a state that failed a comparison.
-void PrintTo(const PlayState& state, std::ostream* out) {
-    *out << Describe(state);
-}
+namespace {
 
 // The fields in which the screen's game and the model's differ.
 std::string Differences(const PlayState& screen, const PlayState& model) {
