@@ -7,8 +7,9 @@
 
 namespace hexmerge::model {
 
-// The kinds of piece; the values are the piece table's.
-enum class PieceKind : int {
+// The kinds of piece; the values are the piece table's, stored as a 32-bit integer in the tables
+// and the saved game.
+enum class PieceKind : std::int32_t {
     Special = 0,
     Basics = 1,
     Animal = 2,

@@ -31,11 +31,21 @@ namespace {
 constexpr std::array<int, 4> kBarItems{model::piece_id::kTrap, model::piece_id::kWatch,
                                        model::piece_id::kBomb, model::piece_id::kRefresh};
 
-constexpr std::array<model::Question, 8> kQuestions{
-    model::Question::CollectReward,      model::Question::UseLibraryItem,
-    model::Question::RescueUsedAllItems, model::Question::RescueUsed,
-    model::Question::RescueOffer,        model::Question::NoSteps,
-    model::Question::RefillOffer,        model::Question::AlreadyRefilled};
+// Every question and the text of the message that asks it.
+struct QuestionText {
+    model::Question question;
+    int textId;
+};
+constexpr std::array<QuestionText, 8> kQuestionTexts{{
+    {model::Question::CollectReward, kCollectableText},
+    {model::Question::UseLibraryItem, kLibraryItemText},
+    {model::Question::RescueUsedAllItems, kRescueUsedAllItemsText},
+    {model::Question::RescueUsed, kRescueUsedText},
+    {model::Question::RescueOffer, kRescueOfferText},
+    {model::Question::NoSteps, kNoStepText},
+    {model::Question::RefillOffer, kRefillOfferText},
+    {model::Question::AlreadyRefilled, kAlreadyRefilledText},
+}};
 
 int IdOf(const PieceData* piece) {
     return piece != nullptr ? piece->m_id : 0;
@@ -44,7 +54,7 @@ int IdOf(const PieceData* piece) {
 model::PieceRow RowOf(const PieceData& piece) {
     model::PieceRow row;
     row.id = piece.m_id;
-    row.kind = static_cast<model::PieceKind>(piece.m_type);
+    row.kind = piece.m_type;
     row.level = piece.m_level;
     row.score = piece.m_score;
     row.mergeable = piece.m_mergeable;
@@ -128,9 +138,9 @@ void ReadQuestion(model::PlayState& state) {
     if (messages == nullptr || !messages->gameObject().activeSelf()) {
         return;
     }
-    for (model::Question question : kQuestions) {
-        if (Texts::Instance().GetContent(QuestionTextId(question)) == messages->m_content->text) {
-            state.question = question;
+    for (const QuestionText& entry : kQuestionTexts) {
+        if (Texts::Instance().GetContent(entry.textId) == messages->m_content->text) {
+            state.question = entry.question;
             return;
         }
     }
@@ -260,25 +270,10 @@ void RestoreGame(RulesController& rules, const model::PlayState& state) {
 }
 
 int QuestionTextId(model::Question question) {
-    switch (question) {
-        case model::Question::None:
-            return 0;
-        case model::Question::CollectReward:
-            return kCollectableText;
-        case model::Question::UseLibraryItem:
-            return kLibraryItemText;
-        case model::Question::RescueUsedAllItems:
-            return kRescueUsedAllItemsText;
-        case model::Question::RescueUsed:
-            return kRescueUsedText;
-        case model::Question::RescueOffer:
-            return kRescueOfferText;
-        case model::Question::NoSteps:
-            return kNoStepText;
-        case model::Question::RefillOffer:
-            return kRefillOfferText;
-        case model::Question::AlreadyRefilled:
-            return kAlreadyRefilledText;
+    for (const QuestionText& entry : kQuestionTexts) {
+        if (entry.question == question) {
+            return entry.textId;
+        }
     }
     return 0;
 }
