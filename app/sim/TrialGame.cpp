@@ -27,6 +27,9 @@ private:
 TrialGame::TrialGame(model::PlayState state, const model::RuleTables& tables)
     : m_state(std::move(state)), m_tables(&tables) {
     m_state.random = engine::RandomSource(ChanceSeed(m_state));
+    // A fresh generator refills its whole block at its first draw: one draw here does that once
+    // for every copy tried from this position, not once per copy.
+    m_state.random.Value();
     ListEmptyCells();
 }
 
