@@ -7,19 +7,20 @@
 namespace hexmerge::sim {
 namespace {
 
-// FNV-1a over the bytes of the values added.
+// Mixes whole values in, each with a multiply and a shift, as a 64-bit hash of SplitMix's kind.
 class StateHash {
 public:
     void Add(std::int64_t value) {
-        for (int shift = 0; shift < 64; shift += 8) {
-            m_hash = (m_hash ^ ((static_cast<std::uint64_t>(value) >> shift) & 0xFFu)) *
-                     0x100000001B3ull;
-        }
+        m_hash = (m_hash ^ static_cast<std::uint64_t>(value)) * 0xBF58476D1CE4E5B9ull;
+        m_hash ^= m_hash >> 31;
     }
-    std::uint32_t Seed() const { return static_cast<std::uint32_t>(m_hash ^ (m_hash >> 32)); }
+    std::uint32_t Seed() const {
+        const std::uint64_t mixed = (m_hash ^ (m_hash >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint32_t>(mixed >> 32);
+    }
 
 private:
-    std::uint64_t m_hash = 0xCBF29CE484222325ull;
+    std::uint64_t m_hash = 0x9E3779B97F4A7C15ull;
 };
 
 }  // namespace
@@ -27,9 +28,6 @@ private:
 TrialGame::TrialGame(model::PlayState state, const model::RuleTables& tables)
     : m_state(std::move(state)), m_tables(&tables) {
     m_state.random = engine::RandomSource(ChanceSeed(m_state));
-    // A fresh generator refills its whole block at its first draw: one draw here does that once
-    // for every copy tried from this position, not once per copy.
-    m_state.random.Value();
     ListEmptyCells();
 }
 
@@ -80,13 +78,26 @@ int TrialGame::EmptyNeighborCount(int tag) const {
     return count;
 }
 
-TrialOutcome TrialGame::Try(std::initializer_list<model::Action> actions) const {
+// A freshly seeded generator refills its whole block at its first draw: drawn once here, the
+// block is refilled once for every copy tried from this position, not once per copy, and not at
+// all for a player who tries nothing.
+model::PlayState TrialGame::CopyToTry() const {
+    if (!m_chanceToTry) {
+        m_chanceToTry = m_state.random;
+        m_chanceToTry->Value();
+    }
     model::PlayState copy = m_state;
+    copy.random = *m_chanceToTry;
+    return copy;
+}
+
+TrialOutcome TrialGame::Try(std::initializer_list<model::Action> actions) const {
+    model::PlayState copy = CopyToTry();
     return PlayOn(copy, actions);
 }
 
 TrialGame TrialGame::After(std::initializer_list<model::Action> actions) const {
-    model::PlayState copy = m_state;
+    model::PlayState copy = CopyToTry();
     PlayOn(copy, actions);
     return TrialGame(std::move(copy), *m_tables, KeepChance{});
 }

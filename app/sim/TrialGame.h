@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "model/Rules.h"
@@ -45,6 +46,7 @@ private:
     TrialGame(model::PlayState state, const model::RuleTables& tables, KeepChance);
 
     void ListEmptyCells();
+    model::PlayState CopyToTry() const;
     // Plays `actions` on `state`; the outcome's points and merges count from `state` as given.
     TrialOutcome PlayOn(model::PlayState& state,
                         std::initializer_list<model::Action> actions) const;
@@ -53,6 +55,8 @@ private:
     model::PlayState m_state;
     const model::RuleTables* m_tables;
     std::vector<int> m_emptyCells;
+    // The copies' chance, one draw on from the state's; made at the first move tried.
+    mutable std::optional<engine::RandomSource> m_chanceToTry;
 };
 
 }  // namespace hexmerge::sim
