@@ -22,14 +22,16 @@ double GreedyPolicy::PlacementValue(const TrialGame& game, const Placement& plac
         // Out of the way, where it blocks least.
         return -kEnclosureWorth * game.EmptyNeighborCount(placement.tag) - kItemOnEmptyCellCost;
     }
+    if (row != nullptr && row->IsCreature()) {
+        return -kEnclosureWorth * game.EmptyNeighborCount(placement.tag);
+    }
     const TrialOutcome outcome =
         placement.fromStore
             ? game.Try({model::Action::SwapFromStored(), model::Action::Tap(placement.tag)})
             : game.Try({model::Action::Tap(placement.tag)});
-    if (row != nullptr && row->IsCreature()) {
-        return outcome.points - kEnclosureWorth * game.EmptyNeighborCount(placement.tag);
-    }
-    return outcome.points + kGroupWorth * outcome.largestGroup;
+    // What the creatures do after the chain hangs on chance: the copy's one draw of it would only
+    // be a guess, so the move is weighed by its own merges.
+    return outcome.chainPoints + kGroupWorth * outcome.largestGroup;
 }
 
 double GreedyPolicy::OptionValue(const TrialGame& game, const Placement& placement, int) const {

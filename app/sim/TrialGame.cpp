@@ -114,6 +114,7 @@ TrialOutcome TrialGame::PlayOn(model::PlayState& state,
             }
             ++outcome.merges;
             if (event.cell == action.cell && action.kind == model::ActionKind::TapCell) {
+                outcome.chainPoints += event.amount;
                 // The cells that fly onto the merged cell, and the cell itself.
                 outcome.largestGroup =
                     std::max(outcome.largestGroup, static_cast<int>(event.cells.size()) + 1);

@@ -12,7 +12,10 @@ namespace hexmerge::sim {
 
 // What a tried move did.
 struct TrialOutcome {
-    int points = 0;        // what the move added to the score
+    int points = 0;  // what the move added to the score
+    // The points of the merges at the tapped cell: the placed piece's own chain, which runs before
+    // any creature moves and so owes nothing to chance.
+    int chainPoints = 0;
     int merges = 0;        // the merges it set off, chains and creatures' tombs included
     int largestGroup = 0;  // the largest group of equal pieces the tapped cell's piece joined
 };

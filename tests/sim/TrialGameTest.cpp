@@ -72,6 +72,7 @@ TEST(TrialGameTest, TriesMovesWithTheRealRules) {
     EXPECT_EQ(merge.merges, 1);
     EXPECT_EQ(merge.largestGroup, 3);
     EXPECT_GT(merge.points, 0);
+    EXPECT_EQ(merge.chainPoints, merge.points);
     const TrialGame afterMerge = game.After({Action::Tap(1)});
     EXPECT_EQ(afterMerge.State().Cell(1).pieceId, kBush);
     EXPECT_TRUE(afterMerge.State().Cell(board.first).IsEmpty());
@@ -81,6 +82,7 @@ TEST(TrialGameTest, TriesMovesWithTheRealRules) {
     EXPECT_EQ(alone.merges, 0);
     EXPECT_EQ(alone.largestGroup, 1);
     EXPECT_EQ(alone.points, 0);
+    EXPECT_EQ(alone.chainPoints, 0);
     // Beside a lone grass: a pair, and no merge.
     model::PlayState oneGrass = board.state;
     oneGrass.Cell(board.second).pieceId = 0;
