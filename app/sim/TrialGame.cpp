@@ -23,16 +23,23 @@ private:
     std::uint64_t m_hash = 0x9E3779B97F4A7C15ull;
 };
 
+// Copying a generator costs less than seeding one.
+const engine::RandomSource& BlankSource() {
+    static const engine::RandomSource blank;
+    return blank;
+}
+
 }  // namespace
 
 TrialGame::TrialGame(model::PlayState state, const model::RuleTables& tables)
-    : m_state(std::move(state)), m_tables(&tables) {
-    m_state.random = engine::RandomSource(ChanceSeed(m_state));
+    : m_state(std::move(state)), m_tables(&tables), m_chanceSeed(ChanceSeed(m_state)) {
+    // The real source leaves the copy at once; the copy's own is seeded when a move is tried.
+    m_state.random = BlankSource();
     ListEmptyCells();
 }
 
 TrialGame::TrialGame(model::PlayState state, const model::RuleTables& tables, KeepChance)
-    : m_state(std::move(state)), m_tables(&tables) {
+    : m_state(std::move(state)), m_tables(&tables), m_chanceToTry(m_state.random) {
     ListEmptyCells();
 }
 
@@ -78,12 +85,9 @@ int TrialGame::EmptyNeighborCount(int tag) const {
     return count;
 }
 
-// A freshly seeded generator refills its whole block at its first draw: drawn once here, the
-// block is refilled once for every copy tried from this position, not once per copy, and not at
-// all for a player who tries nothing.
 model::PlayState TrialGame::CopyToTry() const {
     if (!m_chanceToTry) {
-        m_chanceToTry = m_state.random;
+        m_chanceToTry.emplace(m_chanceSeed);
         m_chanceToTry->Value();
     }
     model::PlayState copy = m_state;

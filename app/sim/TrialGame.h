@@ -57,8 +57,11 @@ private:
 
     model::PlayState m_state;
     const model::RuleTables* m_tables;
+    std::uint32_t m_chanceSeed = 0;
     std::vector<int> m_emptyCells;
-    // The copies' chance, one draw on from the state's; made at the first move tried.
+    // The copies' chance, seeded and drawn from once at the first move tried: a fresh generator
+    // refills its whole block at its first draw, and this way it does so once per position, not
+    // once per tried move, and never for a player who tries nothing.
     mutable std::optional<engine::RandomSource> m_chanceToTry;
 };
 

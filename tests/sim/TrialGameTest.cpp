@@ -98,6 +98,8 @@ TEST(TrialGameTest, TriesMovesWithTheRealRules) {
 
 TEST(TrialGameTest, TheRealRandomSourceChangesNothingAPolicySees) {
     TwoGrass board;
+    board.state.random = engine::RandomSource(99);
+    board.state.random.Range(0, 1000);
     const TrialGame reference(board.state, board.tables);
     EXPECT_FALSE(reference.State().random == board.state.random);
     for (std::uint32_t seed : {1u, 2u, 3u, 77u, 1234u}) {
