@@ -5,6 +5,8 @@
 
 #include "cli/CliSession.h"
 #include "engine/core/Log.h"
+#include "shell/ModelSnapshot.h"
+#include "shell/Startup.h"
 #include "state/GameState.h"
 #include "state/PieceWeights.h"
 #include "state/PlayStatistics.h"
@@ -143,6 +145,7 @@ bool PlayGame(const GameSetup& setup, std::uint32_t seed, GameRecord* record, st
         *error = startError.str();
         return false;
     }
+    const model::RuleTables tables = LoadedRuleTables();
     std::unique_ptr<Policy> policy = MakePolicy(setup.policy);
     std::mt19937 rng(seed ^ 0x5EEDu);
     *record = GameRecord{};
@@ -164,7 +167,8 @@ bool PlayGame(const GameSetup& setup, std::uint32_t seed, GameRecord* record, st
             record->draws.push_back(view.current);
             lastTurn = view.turn;
         }
-        const Move move = policy->Next(view, refused, rng);
+        const TrialGame game(SnapshotOfGame(*Startup::Instance->m_rules), tables);
+        const Move move = policy->Next(view, game, refused, rng);
         if (watcher) {
             watcher(view, move);
         }

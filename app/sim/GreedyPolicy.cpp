@@ -6,46 +6,43 @@ namespace {
 
 constexpr double kGroupWorth = 4.0;      // a larger group of equal pieces is a merge on its way
 constexpr double kEnclosureWorth = 6.0;  // a creature with fewer free neighbours is shut in sooner
-constexpr int kAxe = 601;
-constexpr int kShovel = 603;
+// An item spent on an empty cell is worth less than any placement of a piece.
+constexpr double kItemOnEmptyCellCost = 100.0;
 
-bool IsOrdinary(int piece) {
-    const auto facts = cli::LookUpPiece(piece);
-    return facts && facts->skillId == 0;
+bool IsOrdinary(const TrialGame& game, int piece) {
+    const model::PieceRow* row = game.Tables().Piece(piece);
+    return row != nullptr && row->skillId == 0;
 }
 
 }  // namespace
 
-double GreedyPolicy::PlacementValue(const BoardModel& board, int tag, int piece,
-                                    BoardModel* after) {
-    BoardModel copy = board;
-    const auto facts = cli::LookUpPiece(piece);
-    double value = 0;
-    if (facts && (facts->kind == PieceType::Animal || facts->kind == PieceType::Bird)) {
-        value = -kEnclosureWorth * copy.EmptyNeighborCount(tag);
-        copy.Place(tag, piece);
-    } else if (facts && facts->skillId != 0) {
-        // An item spent on an empty cell: out of the way, where it blocks least.
-        value = -kEnclosureWorth * copy.EmptyNeighborCount(tag) - 100;
-    } else {
-        const PlacementOutcome outcome = copy.Place(tag, piece);
-        value = outcome.points + kGroupWorth * outcome.largestGroup;
+double GreedyPolicy::PlacementValue(const TrialGame& game, const Placement& placement) {
+    const model::PieceRow* row = game.Tables().Piece(placement.piece);
+    if (row != nullptr && row->skillId != 0) {
+        // Out of the way, where it blocks least.
+        return -kEnclosureWorth * game.EmptyNeighborCount(placement.tag) - kItemOnEmptyCellCost;
     }
-    if (after != nullptr) {
-        *after = copy;
+    if (row != nullptr && row->IsCreature()) {
+        return -kEnclosureWorth * game.EmptyNeighborCount(placement.tag);
     }
-    return value;
+    const TrialOutcome outcome =
+        placement.fromStore
+            ? game.Try({model::Action::SwapFromStored(), model::Action::Tap(placement.tag)})
+            : game.Try({model::Action::Tap(placement.tag)});
+    // What the creatures do after the chain hangs on chance: the copy's one draw of it would only
+    // be a guess, so the move is weighed by its own merges.
+    return outcome.chainPoints + kGroupWorth * outcome.largestGroup;
 }
 
-double GreedyPolicy::OptionValue(const BoardModel& board, int tag, int piece, int) const {
-    return PlacementValue(board, tag, piece, nullptr);
+double GreedyPolicy::OptionValue(const TrialGame& game, const Placement& placement, int) const {
+    return PlacementValue(game, placement);
 }
 
-GreedyPolicy::Best GreedyPolicy::BestCellsFor(int piece, int heldNext,
-                                              const BoardModel& board) const {
+GreedyPolicy::Best GreedyPolicy::BestCellsFor(int piece, bool fromStore, int heldNext,
+                                              const TrialGame& game) const {
     Best best;
-    for (int tag : board.EmptyCells()) {
-        const double value = OptionValue(board, tag, piece, heldNext);
+    for (int tag : game.EmptyCells()) {
+        const double value = OptionValue(game, {tag, piece, fromStore}, heldNext);
         if (value > best.value) {
             best.value = value;
             best.cells.assign(1, tag);
@@ -56,15 +53,17 @@ GreedyPolicy::Best GreedyPolicy::BestCellsFor(int piece, int heldNext,
     return best;
 }
 
-Move GreedyPolicy::ChoosePlay(const cli::PlayerView& view, const BoardModel& board,
-                              std::mt19937& rng) {
+Move GreedyPolicy::ChoosePlay(const cli::PlayerView&, const TrialGame& game, std::mt19937& rng) {
+    const model::PlayState& state = game.State();
     // An axe or a shovel is kept back for a full board while the stored slot is free.
-    if ((view.current == kAxe || view.current == kShovel) && view.stored == 0) {
+    if ((state.currentPiece == model::piece_id::kAxe ||
+         state.currentPiece == model::piece_id::kShovel) &&
+        state.storedPiece == 0) {
         return {{"save"}, 0};
     }
-    const Best withCurrent = BestCellsFor(view.current, view.stored, board);
-    if (view.stored != 0 && IsOrdinary(view.stored)) {
-        const Best withStored = BestCellsFor(view.stored, view.current, board);
+    const Best withCurrent = BestCellsFor(state.currentPiece, false, state.storedPiece, game);
+    if (state.storedPiece != 0 && IsOrdinary(game, state.storedPiece)) {
+        const Best withStored = BestCellsFor(state.storedPiece, true, state.currentPiece, game);
         if (withStored.value > withCurrent.value) {
             return {{"save"}, AnyOf(withStored.cells, rng)};
         }
@@ -72,17 +71,17 @@ Move GreedyPolicy::ChoosePlay(const cli::PlayerView& view, const BoardModel& boa
     return {{}, AnyOf(withCurrent.cells, rng)};
 }
 
-int GreedyPolicy::ChooseCellFor(int piece, const BoardModel& board, std::mt19937& rng) {
-    return AnyOf(BestCellsFor(piece, 0, board).cells, rng);
+int GreedyPolicy::ChooseCellFor(int piece, const TrialGame& game, std::mt19937& rng) {
+    return AnyOf(BestCellsFor(piece, false, 0, game).cells, rng);
 }
 
-int GreedyPolicy::ChooseItemTarget(int item, const BoardModel& board, std::mt19937& rng) {
+int GreedyPolicy::ChooseItemTarget(int item, const TrialGame& game, std::mt19937& rng) {
     // The cheapest piece goes first; rewards and creatures are never targets of TargetsFor.
     std::vector<int> cheapest;
     int lowest = 1 << 30;
-    for (int tag : TargetsFor(item, board)) {
-        const auto facts = cli::LookUpPiece(board.PieceAt(tag));
-        const int score = facts ? facts->score : 0;
+    for (int tag : TargetsFor(item, game)) {
+        const model::PieceRow* piece = game.PieceAt(tag);
+        const int score = piece != nullptr ? piece->score : 0;
         if (score < lowest) {
             lowest = score;
             cheapest.assign(1, tag);

@@ -11,16 +11,23 @@ constexpr double kLaterWeight = 0.7;
 
 }  // namespace
 
-double LookaheadPolicy::OptionValue(const BoardModel& board, int tag, int piece,
+double LookaheadPolicy::OptionValue(const TrialGame& game, const Placement& placement,
                                     int heldNext) const {
-    BoardModel after = board;
-    const double now = PlacementValue(board, tag, piece, &after);
-    if (heldNext == 0 || after.EmptyCells().empty()) {
+    const double now = PlacementValue(game, placement);
+    if (heldNext == 0) {
+        return now;
+    }
+    // Whichever piece was placed, the one kept in hand is now the stored one.
+    const TrialGame after =
+        placement.fromStore
+            ? game.After({model::Action::SwapFromStored(), model::Action::Tap(placement.tag)})
+            : game.After({model::Action::Tap(placement.tag)});
+    if (after.EmptyCells().empty() || after.State().storedPiece != heldNext) {
         return now;
     }
     double later = -1e18;
     for (int next : after.EmptyCells()) {
-        later = std::max(later, PlacementValue(after, next, heldNext, nullptr));
+        later = std::max(later, PlacementValue(after, {next, heldNext, true}));
     }
     return now + kLaterWeight * later;
 }

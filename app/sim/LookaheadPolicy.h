@@ -8,7 +8,8 @@ namespace hexmerge::sim {
 
 class LookaheadPolicy : public GreedyPolicy {
 protected:
-    double OptionValue(const BoardModel& board, int tag, int piece, int heldNext) const override;
+    double OptionValue(const TrialGame& game, const Placement& placement,
+                       int heldNext) const override;
 };
 
 }  // namespace hexmerge::sim

@@ -13,13 +13,12 @@ namespace {
 
 // Items that free a cell of a full board: from the bar the bomb and the refresh, in hand the
 // axe and the shovel.
-constexpr int kBomb = 607;
-constexpr int kRefresh = 608;
-constexpr int kAxe = 601;
-constexpr int kShovel = 603;
-
 bool IsLifeline(int piece) {
-    return piece == kAxe || piece == kShovel;
+    return piece == model::piece_id::kAxe || piece == model::piece_id::kShovel;
+}
+
+bool FreesBarCell(int item) {
+    return item == model::piece_id::kBomb || item == model::piece_id::kRefresh;
 }
 
 bool ContentIs(const cli::OpenMessage& message, int textId) {
@@ -37,23 +36,22 @@ Move PressFirstShown(const cli::OpenMessage& message, std::initializer_list<cons
 }
 
 // Cells an axe or a shovel can take a piece from: ordinary pieces, not creatures, not rewards.
-std::vector<int> LiftableCells(const BoardModel& board) {
+std::vector<int> LiftableCells(const TrialGame& game) {
     std::vector<int> cells;
-    for (int tag = 1; tag <= 37; ++tag) {
-        const auto facts = cli::LookUpPiece(board.PieceAt(tag));
-        if (facts && facts->kind != PieceType::Animal && facts->kind != PieceType::Bird &&
-            !facts->collectable && facts->skillId == 0) {
+    for (int tag = 1; tag <= model::BoardShape::kCellCount; ++tag) {
+        const model::PieceRow* piece = game.PieceAt(tag);
+        if (piece != nullptr && !piece->IsCreature() && piece->dropId <= 0 && piece->skillId == 0) {
             cells.push_back(tag);
         }
     }
     return cells;
 }
 
-std::vector<int> CollectableCells(const BoardModel& board) {
+std::vector<int> CollectableCells(const TrialGame& game) {
     std::vector<int> cells;
-    for (int tag = 1; tag <= 37; ++tag) {
-        const auto facts = cli::LookUpPiece(board.PieceAt(tag));
-        if (facts && facts->collectable) {
+    for (int tag = 1; tag <= model::BoardShape::kCellCount; ++tag) {
+        const model::PieceRow* piece = game.PieceAt(tag);
+        if (piece != nullptr && piece->dropId > 0) {
             cells.push_back(tag);
         }
     }
@@ -70,20 +68,21 @@ int Policy::AnyOf(const std::vector<int>& tags, std::mt19937& rng) {
     return tags[pick(rng)];
 }
 
-std::vector<int> Policy::TargetsFor(int item, const BoardModel& board) {
+std::vector<int> Policy::TargetsFor(int item, const TrialGame& game) {
     if (IsLifeline(item)) {
-        return LiftableCells(board);
+        return LiftableCells(game);
     }
     std::vector<int> occupied;
-    for (int tag = 1; tag <= 37; ++tag) {
-        if (board.PieceAt(tag) != 0) {
+    for (int tag = 1; tag <= model::BoardShape::kCellCount; ++tag) {
+        if (game.PieceAt(tag) != nullptr) {
             occupied.push_back(tag);
         }
     }
-    return occupied.empty() ? board.EmptyCells() : occupied;
+    return occupied.empty() ? game.EmptyCells() : occupied;
 }
 
-Move Policy::Next(const cli::PlayerView& view, int refusedMoves, std::mt19937& rng) {
+Move Policy::Next(const cli::PlayerView& view, const TrialGame& game, int refusedMoves,
+                  std::mt19937& rng) {
     if (view.message) {
         return AnswerMessage(view);
     }
@@ -93,22 +92,21 @@ Move Policy::Next(const cli::PlayerView& view, int refusedMoves, std::mt19937& r
     if (view.PanelShown("menu")) {
         return {{"return"}, 0};
     }
-    const BoardModel board(view);
     if (refusedMoves >= 2) {
         // The rules turned the last moves down (an item that cannot act here): swap pieces or
         // try another cell, as a player would.
-        return refusedMoves % 2 == 0 ? Move{{"save"}, 0} : Move{{}, AnyOf(board.EmptyCells(), rng)};
+        return refusedMoves % 2 == 0 ? Move{{"save"}, 0} : Move{{}, AnyOf(game.EmptyCells(), rng)};
     }
-    if (board.EmptyCells().empty()) {
-        return PlayFullBoard(view, board, rng);
+    if (game.EmptyCells().empty()) {
+        return PlayFullBoard(view, game, rng);
     }
     if (view.ready != 0) {
-        return {{}, ChooseCellFor(view.ready, board, rng)};
+        return {{}, ChooseCellFor(view.ready, game, rng)};
     }
     if (view.chosen != 0) {
-        return {{}, ChooseItemTarget(view.chosen, board, rng)};
+        return {{}, ChooseItemTarget(view.chosen, game, rng)};
     }
-    return ChoosePlay(view, board, rng);
+    return ChoosePlay(view, game, rng);
 }
 
 Move Policy::AnswerMessage(const cli::PlayerView& view) {
@@ -125,16 +123,15 @@ Move Policy::AnswerMessage(const cli::PlayerView& view) {
     return PressFirstShown(message, {"ok", "yes", "no"});
 }
 
-Move Policy::PlayFullBoard(const cli::PlayerView& view, const BoardModel& board,
-                           std::mt19937& rng) {
-    const std::vector<int> collectable = CollectableCells(board);
+Move Policy::PlayFullBoard(const cli::PlayerView& view, const TrialGame& game, std::mt19937& rng) {
+    const std::vector<int> collectable = CollectableCells(game);
     if (!collectable.empty() && view.chosen == 0) {
         return {{}, AnyOf(collectable, rng)};
     }
-    if (Move move = UseBarItem(view, board, rng); move.tap != 0) {
+    if (Move move = UseBarItem(view, game, rng); move.tap != 0) {
         return move;
     }
-    if (Move move = UseLifelineInHand(view, board, rng); move.tap != 0) {
+    if (Move move = UseLifelineInHand(view, game, rng); move.tap != 0) {
         return move;
     }
     if (Move move = AskForRefill(view); !move.presses.empty()) {
@@ -144,21 +141,21 @@ Move Policy::PlayFullBoard(const cli::PlayerView& view, const BoardModel& board,
     return {{}, 1};
 }
 
-Move Policy::UseBarItem(const cli::PlayerView& view, const BoardModel& board, std::mt19937& rng) {
+Move Policy::UseBarItem(const cli::PlayerView& view, const TrialGame& game, std::mt19937& rng) {
     for (const cli::BarIcon& icon : view.bar) {
-        if ((icon.item == kBomb || icon.item == kRefresh) && icon.count > 0) {
+        if (FreesBarCell(icon.item) && icon.count > 0) {
             Move move;
             if (view.chosen != icon.item) {
                 move.presses.push_back(icon.control);
             }
-            move.tap = ChooseItemTarget(icon.item, board, rng);
+            move.tap = ChooseItemTarget(icon.item, game, rng);
             return move;
         }
     }
     return {};
 }
 
-Move Policy::UseLifelineInHand(const cli::PlayerView& view, const BoardModel& board,
+Move Policy::UseLifelineInHand(const cli::PlayerView& view, const TrialGame& game,
                                std::mt19937& rng) {
     const bool inHand = IsLifeline(view.current);
     if (!inHand && !IsLifeline(view.stored)) {
@@ -168,7 +165,7 @@ Move Policy::UseLifelineInHand(const cli::PlayerView& view, const BoardModel& bo
     if (!inHand) {
         move.presses.push_back("save");
     }
-    move.tap = ChooseItemTarget(inHand ? view.current : view.stored, board, rng);
+    move.tap = ChooseItemTarget(inHand ? view.current : view.stored, game, rng);
     return move;
 }
 
@@ -177,8 +174,7 @@ Move Policy::AskForRefill(const cli::PlayerView& view) {
         return {};
     }
     for (const cli::BarIcon& icon : view.bar) {
-        if ((icon.item == kBomb || icon.item == kRefresh) && icon.count == 0 &&
-            m_refillsAsked.insert(icon.item).second) {
+        if (FreesBarCell(icon.item) && icon.count == 0 && m_refillsAsked.insert(icon.item).second) {
             return {{icon.control}, 0};
         }
     }

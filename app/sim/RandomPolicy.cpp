@@ -3,16 +3,16 @@
 
 namespace hexmerge::sim {
 
-Move RandomPolicy::ChoosePlay(const cli::PlayerView&, const BoardModel& board, std::mt19937& rng) {
-    return {{}, AnyOf(board.EmptyCells(), rng)};
+Move RandomPolicy::ChoosePlay(const cli::PlayerView&, const TrialGame& game, std::mt19937& rng) {
+    return {{}, AnyOf(game.EmptyCells(), rng)};
 }
 
-int RandomPolicy::ChooseCellFor(int, const BoardModel& board, std::mt19937& rng) {
-    return AnyOf(board.EmptyCells(), rng);
+int RandomPolicy::ChooseCellFor(int, const TrialGame& game, std::mt19937& rng) {
+    return AnyOf(game.EmptyCells(), rng);
 }
 
-int RandomPolicy::ChooseItemTarget(int item, const BoardModel& board, std::mt19937& rng) {
-    return AnyOf(TargetsFor(item, board), rng);
+int RandomPolicy::ChooseItemTarget(int item, const TrialGame& game, std::mt19937& rng) {
+    return AnyOf(TargetsFor(item, game), rng);
 }
 
 }  // namespace hexmerge::sim

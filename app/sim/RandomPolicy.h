@@ -7,10 +7,9 @@ namespace hexmerge::sim {
 
 class RandomPolicy : public Policy {
 protected:
-    Move ChoosePlay(const cli::PlayerView& view, const BoardModel& board,
-                    std::mt19937& rng) override;
-    int ChooseCellFor(int piece, const BoardModel& board, std::mt19937& rng) override;
-    int ChooseItemTarget(int item, const BoardModel& board, std::mt19937& rng) override;
+    Move ChoosePlay(const cli::PlayerView& view, const TrialGame& game, std::mt19937& rng) override;
+    int ChooseCellFor(int piece, const TrialGame& game, std::mt19937& rng) override;
+    int ChooseItemTarget(int item, const TrialGame& game, std::mt19937& rng) override;
 };
 
 }  // namespace hexmerge::sim
