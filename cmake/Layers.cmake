@@ -31,5 +31,22 @@ function(hexmerge_add_layer target below)
     endif()
     hexmerge_include_root(${target} ${ARGN})
     hexmerge_apply_warnings(${target})
+    hexmerge_add_link_check(${target})
     set_property(GLOBAL APPEND PROPERTY HEXMERGE_LAYERS ${target})
+endfunction()
+
+# Each layer's library is also linked whole, with only what it links itself, into a program of its
+# own (hexmerge_board_links, ...; the target hexmerge_layer_links builds them all). A folder that
+# calls into a folder above it through a declaration of its own, which no include root stops,
+# leaves that call unresolved there, and the build fails naming it; the game's programs would
+# link all the same, since they hold every folder.
+if(NOT EMSCRIPTEN AND NOT HEXMERGE_FUZZ)
+    add_custom_target(hexmerge_layer_links ALL)
+endif()
+function(hexmerge_add_link_check target)
+    if(TARGET hexmerge_layer_links)
+        add_executable(${target}_links ${PROJECT_SOURCE_DIR}/cmake/LinkCheck.cpp)
+        target_link_libraries(${target}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+        add_dependencies(hexmerge_layer_links ${target}_links)
+    endif()
 endfunction()
