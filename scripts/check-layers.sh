@@ -17,7 +17,7 @@ GAME_ORDER=(motion audio tables adverts board state save ui rules skills shell)
 
 status=0
 fail() {
-    echo "$1" >&2
+    echo "$*" >&2
     status=1
 }
 
@@ -70,6 +70,14 @@ engine_part() {
     fi
 }
 
+engine_name() {
+    if [ "$1" = "frame loop" ]; then
+        echo "the frame loop (engine/Engine.h)"
+    else
+        echo "engine/$1"
+    fi
+}
+
 check_engine_include() {
     local file="$1" line="$2" include="$3" target="$4" from from_rank target_rank
     engine_part "${file#src/}"
@@ -79,7 +87,8 @@ check_engine_include() {
     from_rank="${engine_rank[$from]:--1}"
     target_rank="${engine_rank[$part]:--1}"
     if [ "$target_rank" -ge "$from_rank" ]; then
-        fail "$file:$line: engine/$from includes engine/$part, not below it ($include)"
+        fail "$file:$line: $(engine_name "$from") includes $(engine_name "$part"), not below it" \
+            "($include)"
     fi
 }
 
