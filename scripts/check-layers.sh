@@ -35,6 +35,18 @@ for backend in "${ENGINE_BACKENDS[@]}"; do
     engine_rank[$backend]=$((${#ENGINE_ORDER[@]} + 1))
 done
 
+# The build holds the same orders; a folder moved in one list only would be checked by one rule
+# and built by another.
+build_order() {
+    sed -nE "s/^set\($1 (.*)\)$/\1/p" src/CMakeLists.txt
+}
+if [ "$(build_order HEXMERGE_GAME_ORDER)" != "${GAME_ORDER[*]}" ]; then
+    fail "check-layers: HEXMERGE_GAME_ORDER in src/CMakeLists.txt differs from GAME_ORDER here"
+fi
+if [ "$(build_order HEXMERGE_ENGINE_ORDER)" != "${ENGINE_ORDER[*]}" ]; then
+    fail "check-layers: HEXMERGE_ENGINE_ORDER in src/CMakeLists.txt differs from ENGINE_ORDER here"
+fi
+
 # Every folder listed exists and every folder has a place.
 for folder in "${GAME_ORDER[@]}"; do
     [ -d "src/$folder" ] || fail "check-layers: src/$folder is listed but missing"
