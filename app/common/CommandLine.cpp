@@ -88,6 +88,66 @@ std::optional<std::string> CommandLine::ReadInOrder() {
     return std::nullopt;
 }
 
+CommandTree::CommandTree(const std::string& description)
+    : m_app(std::make_unique<CLI::App>(description)) {
+    m_app->require_subcommand(1);
+}
+
+CommandTree::~CommandTree() = default;
+
+CommandTree::Command CommandTree::AddCommand(const std::string& name,
+                                             const std::string& description) {
+    m_commands.push_back(m_app->add_subcommand(name, description));
+    return m_commands.size() - 1;
+}
+
+void CommandTree::AddOption(Command command, const std::string& names, int* value,
+                            const std::string& description, std::optional<Range> range) {
+    CLI::Option* option = m_commands.at(command)->add_option(names, *value, description);
+    if (range) {
+        option->check(CLI::Range(range->low, range->high));
+    }
+}
+
+void CommandTree::AddOption(Command command, const std::string& names, std::uint64_t* value,
+                            const std::string& description) {
+    m_commands.at(command)->add_option(names, *value, description);
+}
+
+void CommandTree::AddOption(Command command, const std::string& names, std::string* value,
+                            const std::string& description) {
+    m_commands.at(command)->add_option(names, *value, description);
+}
+
+void CommandTree::AddChoice(Command command, const std::string& names, std::string* value,
+                            const std::string& description,
+                            const std::vector<std::string>& choices) {
+    m_commands.at(command)->add_option(names, *value, description)->check(CLI::IsMember(choices));
+}
+
+void CommandTree::AddRequired(Command command, const std::string& name, std::string* value,
+                              const std::string& description) {
+    m_commands.at(command)->add_option(name, *value, description)->required();
+}
+
+void CommandTree::AddFlag(Command command, const std::string& names, bool* value,
+                          const std::string& description) {
+    m_commands.at(command)->add_flag(names, *value, description);
+}
+
+std::optional<int> CommandTree::Parse(int argc, const char* const* argv) {
+    try {
+        m_app->parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return m_app->exit(error);
+    }
+    return std::nullopt;
+}
+
+bool CommandTree::Chosen(Command command) const {
+    return m_commands.at(command)->parsed();
+}
+
 namespace {
 template <typename T>
 bool ReadIntegral(const std::string& text, T* value) {

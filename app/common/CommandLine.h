@@ -45,6 +45,51 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// A command line of subcommands ("hexmerge-sim run --games=10"), answering help and faults in
+// CLI11's own words. It lives beside CommandLine so that CLI11, header-only and seconds of
+// compile time in every file that includes it, is compiled in this one file alone.
+class CommandTree {
+public:
+    using Command = std::size_t;  // a subcommand, as AddCommand answered it
+    struct Range {
+        int low = 0;
+        int high = 0;
+    };
+
+    explicit CommandTree(const std::string& description);
+    ~CommandTree();
+    CommandTree(const CommandTree&) = delete;
+    CommandTree& operator=(const CommandTree&) = delete;
+
+    // Exactly one subcommand is then required.
+    Command AddCommand(const std::string& name, const std::string& description);
+    // Options of `command` that write their value into `value`; `names` as CLI11 writes them
+    // ("--resources,resources" also takes the value without its name).
+    void AddOption(Command command, const std::string& names, int* value,
+                   const std::string& description, std::optional<Range> range = std::nullopt);
+    void AddOption(Command command, const std::string& names, std::uint64_t* value,
+                   const std::string& description);
+    void AddOption(Command command, const std::string& names, std::string* value,
+                   const std::string& description);
+    // A value that must be one of `choices`.
+    void AddChoice(Command command, const std::string& names, std::string* value,
+                   const std::string& description, const std::vector<std::string>& choices);
+    // A value given by its place alone, which must be given.
+    void AddRequired(Command command, const std::string& name, std::string* value,
+                     const std::string& description);
+    void AddFlag(Command command, const std::string& names, bool* value,
+                 const std::string& description);
+
+    // Nothing when a subcommand is to run; else the help or the fault was printed, and the
+    // answer is CLI11's exit status for it (0 after help).
+    std::optional<int> Parse(int argc, const char* const* argv);
+    bool Chosen(Command command) const;
+
+private:
+    std::unique_ptr<CLI::App> m_app;
+    std::vector<CLI::App*> m_commands;
+};
+
 // Value readers shared by the executables' options: "true" when the whole text is the value.
 bool ReadWholeNumber(const std::string& text, std::uint32_t* value);
 bool ReadWholeNumber(const std::string& text, int* value);

@@ -1,15 +1,18 @@
 // hexmerge-sim: the designer's lab. Plays many games headless on a set of tables, compares two
 // sets, and lints a set.
-#include <CLI/CLI.hpp>
-
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "Comparison.h"
 #include "Report.h"
 #include "Simulation.h"
 #include "TableCheck.h"
+#include "common/CommandLine.h"
 
 namespace {
 
@@ -20,18 +23,22 @@ struct Common {
     std::string out;
 };
 
-void AddRunOptions(CLI::App& command, Common& common) {
+using hexmerge::app::CommandTree;
+
+void AddRunOptions(CommandTree& line, CommandTree::Command command, Common& common) {
     RunSettings& s = common.settings;
-    command.add_option("--games", s.games, "games to play")->check(CLI::Range(1, 10'000'000));
-    command.add_option("--seed", s.seed, "run seed; game i plays with a seed made of it and i");
-    command.add_option("--policy", s.setup.policy, "who plays: random, greedy or lookahead")
-        ->check(CLI::IsMember(PolicyNames()));
-    command.add_option("--jobs", s.jobs, "worker processes (default: the number of cores)")
-        ->check(CLI::Range(1, 1024));
-    command.add_option("--max-turns", s.setup.maxTurns, "a game stops after this many turns")
-        ->check(CLI::Range(1, 1'000'000));
-    command.add_option("--out", common.out, "folder for the results");
-    command.add_flag("--quiet", s.quiet, "no progress on standard error");
+    line.AddOption(command, "--games", &s.games, "games to play",
+                   CommandTree::Range{1, 10'000'000});
+    line.AddOption(command, "--seed", &s.seed,
+                   "run seed; game i plays with a seed made of it and i");
+    line.AddChoice(command, "--policy", &s.setup.policy, "who plays: random, greedy or lookahead",
+                   PolicyNames());
+    line.AddOption(command, "--jobs", &s.jobs, "worker processes (default: the number of cores)",
+                   CommandTree::Range{1, 1024});
+    line.AddOption(command, "--max-turns", &s.setup.maxTurns, "a game stops after this many turns",
+                   CommandTree::Range{1, 1'000'000});
+    line.AddOption(command, "--out", &common.out, "folder for the results");
+    line.AddFlag(command, "--quiet", &s.quiet, "no progress on standard error");
 }
 
 int Fail(const std::string& message) {
@@ -105,46 +112,43 @@ int Check(const std::string& resources) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{
+    CommandTree line(
         "hexmerge-sim: plays the game headless many times on a set of tables and shows "
-        "what the tables do"};
-    app.require_subcommand(1);
+        "what the tables do");
     Common common;
     common.settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string resources;
 
-    CLI::App* run = app.add_subcommand("run",
-                                       "play games and write games.csv, summary.json and "
-                                       "report.html");
-    run->add_option("--resources", resources, "resource root (default: the game's own)");
-    AddRunOptions(*run, common);
+    const CommandTree::Command run =
+        line.AddCommand("run", "play games and write games.csv, summary.json and report.html");
+    line.AddOption(run, "--resources", &resources, "resource root (default: the game's own)");
+    AddRunOptions(line, run, common);
 
     std::string sourceA;
     std::string sourceB;
-    CLI::App* compare = app.add_subcommand(
-        "compare",
-        "play the same seeds on two resource roots (or read two --out folders) and "
-        "report the differences");
-    compare->add_option("A", sourceA, "resource root or earlier --out folder")->required();
-    compare->add_option("B", sourceB, "resource root or earlier --out folder")->required();
-    AddRunOptions(*compare, common);
+    const CommandTree::Command compare =
+        line.AddCommand("compare",
+                        "play the same seeds on two resource roots (or read two --out folders) "
+                        "and report the differences");
+    line.AddRequired(compare, "A", &sourceA, "resource root or earlier --out folder");
+    line.AddRequired(compare, "B", &sourceB, "resource root or earlier --out folder");
+    AddRunOptions(line, compare, common);
 
-    CLI::App* check = app.add_subcommand("check", "lint a set of tables; exit 1 on a finding");
-    check->add_option("--resources,resources", resources,
-                      "resource root (default: the game's own)");
+    const CommandTree::Command check =
+        line.AddCommand("check", "lint a set of tables; exit 1 on a finding");
+    line.AddOption(check, "--resources,resources", &resources,
+                   "resource root (default: the game's own)");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : 2;
+    if (const std::optional<int> status = line.Parse(argc, argv)) {
+        return *status == 0 ? 0 : 2;
     }
-    if (*run) {
+    if (line.Chosen(run)) {
         if (common.out.empty()) {
             common.out = "sim-out";
         }
         return Run(common, resources);
     }
-    if (*compare) {
+    if (line.Chosen(compare)) {
         if (common.out.empty()) {
             common.out = "sim-compare";
         }

@@ -13,7 +13,7 @@ set(HEXMERGE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(hexmerge web/main_web.cpp window/KeyboardPlay.cpp common/ScreenControls.cpp
     cli/StateDump.cpp)
 target_include_directories(hexmerge PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(hexmerge PRIVATE hexmerge_web nlohmann_json::nlohmann_json)
+target_link_libraries(hexmerge PRIVATE hexmerge_core hexmerge_web nlohmann_json::nlohmann_json)
 hexmerge_apply_warnings(hexmerge)
 set_target_properties(hexmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HEXMERGE_SITE_DIR})
 target_link_options(hexmerge PRIVATE

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -18,7 +17,7 @@ constexpr double kWaitTolerance = 1e-6;
 struct Entry {
     RoutineHandle id = 0;
     Routine::Handle coroutine{};
-    const Component* host = nullptr;
+    const void* host = nullptr;
     std::int64_t startFrame = 0;
     bool running = false;  // its step is on the call stack right now
     bool stopped = false;  // stop requested while running; destroyed when it yields
@@ -78,7 +77,7 @@ bool IsDue(const Entry& entry, std::int64_t frame) {
 
 }  // namespace
 
-RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
+RoutineHandle RoutineScheduler::Start(const void* host, Routine routine) {
     SchedulerState& state = State();
     Routine::Handle coroutine = routine.Release();
     if (!coroutine) {
@@ -120,7 +119,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     Compact();
 }
 
-void RoutineScheduler::StopAll(const Component* host) {
+void RoutineScheduler::StopAll(const void* host) {
     SchedulerState& state = State();
     std::vector<RoutineHandle> ids;
     for (const auto& entry : state.entries) {

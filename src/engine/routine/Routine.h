@@ -7,8 +7,6 @@
 
 namespace engine {
 
-class Component;
-
 // A timed routine: a C++20 coroutine resumed by the frame loop. Its first step runs inside the
 // call that starts it (`Component::StartRoutine`); at every `co_await NextFrame{}` it pauses until
 // the routine pass of the next frame; at `co_await WaitSeconds{s}` until the first frame whose game
@@ -74,14 +72,16 @@ struct WaitSeconds {
 // Identifies a started routine; 0 is "no routine". A handle stays unique for the whole process.
 using RoutineHandle = std::uint64_t;
 
-// Runs the routines of all hosts. The frame loop calls ResumeAll once per frame.
+// Runs the routines of all hosts. The frame loop calls ResumeAll once per frame. A host is whatever
+// owns its routines (a scene component): the scheduler only tells hosts apart, so it holds each
+// by its address alone and knows nothing of the scene.
 class RoutineScheduler {
 public:
-    static RoutineHandle Start(Component* host, Routine routine);
+    static RoutineHandle Start(const void* host, Routine routine);
     // Stops one routine; unknown or finished handles are ignored. A stopped routine's frame is
     // destroyed, never resumed again. Safe to call from inside any routine, including itself.
     static void Stop(RoutineHandle handle);
-    static void StopAll(const Component* host);
+    static void StopAll(const void* host);
     static bool IsRunning(RoutineHandle handle);
     static std::size_t RunningCount();
     // A background routine (a clock that never ends) does not count as activity for BusyCount.
