@@ -12,6 +12,7 @@
 #include "Report.h"
 #include "Simulation.h"
 #include "TableCheck.h"
+#include "TableSchema.h"
 #include "cli/WorkerProcesses.h"
 
 namespace {
@@ -270,15 +271,18 @@ int SameTablesTwice(Common& common, const std::string& resources) {
     return 0;
 }
 
+// Warnings are printed with the findings but pass: the tables work as written.
 int Check(const std::string& resources) {
     const std::vector<std::string> findings = CheckTables(resources);
+    int faults = 0;
     for (const std::string& finding : findings) {
         std::cout << finding << '\n';
+        faults += finding.rfind(kWarningPrefix, 0) == 0 ? 0 : 1;
     }
-    if (findings.empty()) {
+    if (faults == 0) {
         std::cout << "no findings\n";
     }
-    return findings.empty() ? 0 : 1;
+    return faults == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ struct CommandResult {
 
 // Standard error goes to `errors` (a file path), or is dropped.
 inline CommandResult RunSim(const std::string& arguments, const std::string& errors = "") {
-    const std::string command = std::string(HEXMERGE_SIM_PATH) + " " + arguments + " 2>" +
-                                (errors.empty() ? std::string("/dev/null") : errors);
+    std::string command = HEXMERGE_SIM_PATH;
+    command.append(" ").append(arguments).append(" 2>");
+    command.append(errors.empty() ? std::string("/dev/null") : errors);
     CommandResult result;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];

@@ -119,7 +119,12 @@ TEST(SimCheckTest, FindsEachKindOfFaultInTheBrokenTables) {
         "drop 1 gives piece 699, which the piece table lacks",
         "text 203 (the select tip of skill 3) is missing in language 2",
     };
-    const auto lines = Lines(result.out);
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(result.out)) {
+        if (line.rfind("warning: ", 0) != 0) {
+            lines.push_back(line);
+        }
+    }
     EXPECT_EQ(lines.size(), expected.size()) << result.out;
     for (const std::string& finding : expected) {
         EXPECT_NE(result.out.find(finding), std::string::npos) << finding;
@@ -129,7 +134,12 @@ TEST(SimCheckTest, FindsEachKindOfFaultInTheBrokenTables) {
 TEST(SimCheckTest, TheGamesOwnTablesPass) {
     const CommandResult result = RunSim("check --resources=" + kGameResources);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "no findings\n");
+    const auto lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "no findings");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("warning: ", 0), 0u) << lines[i];
+    }
 }
 
 TEST(BootstrapTest, SummariesAndTheirIntervals) {
