@@ -339,7 +339,8 @@ json DifferencePlot(const json& comparison) {
     for (const json& line : comparison["measures"]) {
         const json& difference = line["difference"];
         const bool beyond = line["beyond_noise"].get<bool>();
-        rows.push_back({{"measure", line["label"].get<std::string>() + " (" +
+        rows.push_back({{"order", rows.size()},
+                        {"measure", line["label"].get<std::string>() + " (" +
                                         line["role"].get<std::string>() + ")"},
                         {"difference", difference["value"]},
                         {"low", difference["low"]},
@@ -375,7 +376,7 @@ json DifferencePlot(const json& comparison) {
                 {{"row",
                   {{"field", "measure"},
                    {"type", "nominal"},
-                   {"sort", nullptr},
+                   {"sort", {{"field", "order"}, {"op", "min"}}},
                    {"title", nullptr},
                    {"header", {{"labelAngle", 0}, {"labelAlign", "left"}, {"labelLimit", 320}}}}}}},
                {"spec", {{"width", 420}, {"height", 18}, {"layer", {interval, point, zero}}}},
