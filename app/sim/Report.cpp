@@ -329,6 +329,14 @@ std::string SettingsLine(const RunData& run) {
         out << Escape(key) << " "
             << Escape(value.is_string() ? value.get<std::string>() : value.dump()) << "; ";
     }
+    out << run.games.size() << " games";
+    if (run.interrupted) {
+        out << " of " << run.gamesAsked << " asked (stopped by Ctrl-C)";
+    }
+    const int cut = CountEndedBy(run.games, kEndTurnLimit);
+    if (cut > 0) {
+        out << "; " << cut << " cut at the turn limit, their score and length where it cut them";
+    }
     out << "</p>\n";
     return out.str();
 }

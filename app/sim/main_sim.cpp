@@ -156,12 +156,21 @@ int Compare(Common& common, const std::string& sourceA, const std::string& sourc
     RunData a;
     RunData b;
     std::string error;
-    if (!LoadOrPlay(sourceA, sourceA, common, common.out + "/A", &a, &error) ||
-        !LoadOrPlay(sourceB, sourceB, common, common.out + "/B", &b, &error)) {
+    if (!LoadOrPlay(sourceA, sourceA, common, common.out + "/A", &a, &error)) {
         return Fail(error);
     }
-    if (a.interrupted || b.interrupted || hexmerge::cli::Interrupted()) {
-        std::cerr << "\nhexmerge-sim: stopped by Ctrl-C; the games played so far are in "
+    if (hexmerge::cli::Interrupted()) {
+        std::cerr << "\nhexmerge-sim: stopped by Ctrl-C while A was played; its finished games "
+                     "are in "
+                  << common.out << "/A, and B was not played\n";
+        return kInterruptedStatus;
+    }
+    if (!LoadOrPlay(sourceB, sourceB, common, common.out + "/B", &b, &error)) {
+        return Fail(error);
+    }
+    if (hexmerge::cli::Interrupted()) {
+        std::cerr << "\nhexmerge-sim: stopped by Ctrl-C while B was played; the finished games "
+                     "are in "
                   << common.out << "/A and " << common.out << "/B\n";
         return kInterruptedStatus;
     }
