@@ -106,7 +106,7 @@ std::string ColumnWord(const std::string& name) {
     return word;
 }
 
-void WriteGamesCsv(const std::string& path, const std::vector<GameRecord>& games,
+bool WriteGamesCsv(const std::string& path, const std::vector<GameRecord>& games,
                    const CsvColumns& columns) {
     std::ofstream out(path);
     out << "game,seed,turns,score";
@@ -137,6 +137,8 @@ void WriteGamesCsv(const std::string& path, const std::vector<GameRecord>& games
         out << ',' << game.dropsCollected << ',' << game.stepsUsed << ',' << game.tier << ','
             << columns.policy << ',' << columns.tablesDigest << '\n';
     }
+    out.close();
+    return !out.fail();
 }
 
 std::vector<GameRecord> ReadGamesCsv(const std::string& path, std::string* error) {

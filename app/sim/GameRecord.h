@@ -55,8 +55,9 @@ const std::vector<std::string>& KeptKinds();
 // A name as a column name: lower case, words joined by "_".
 std::string ColumnWord(const std::string& name);
 
-// games.csv: one row per game, with the same columns for any game of the same tables.
-void WriteGamesCsv(const std::string& path, const std::vector<GameRecord>& games,
+// games.csv: one row per game, with the same columns for any game of the same tables. False
+// when the file cannot be written whole.
+bool WriteGamesCsv(const std::string& path, const std::vector<GameRecord>& games,
                    const CsvColumns& columns);
 // Reads a games.csv written by WriteGamesCsv (the draws are not kept in it), naming the file
 // and the line of a fault.

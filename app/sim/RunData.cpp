@@ -200,12 +200,27 @@ bool WriteRunFolder(const std::string& folder, const RunData& run, std::string* 
         *error = "cannot make " + folder + ": " + code.message();
         return false;
     }
-    WriteGamesCsv(folder + "/games.csv", run.games, run.columns);
-    std::ofstream out(folder + "/summary.json");
-    out << SummaryOf(run).dump(2) << '\n';
-    if (!out) {
-        *error = "cannot write " + folder + "/summary.json";
+    // Each file is written beside its place and renamed into it, so that a run stopped while
+    // writing leaves the last whole file, never half of one.
+    const std::string games = folder + "/games.csv";
+    const std::string summary = folder + "/summary.json";
+    if (!WriteGamesCsv(games + ".part", run.games, run.columns)) {
+        *error = "cannot write " + games;
         return false;
+    }
+    std::ofstream out(summary + ".part");
+    out << SummaryOf(run).dump(2) << '\n';
+    out.close();
+    if (out.fail()) {
+        *error = "cannot write " + summary;
+        return false;
+    }
+    for (const std::string& path : {games, summary}) {
+        std::filesystem::rename(path + ".part", path, code);
+        if (code) {
+            *error = "cannot write " + path + ": " + code.message();
+            return false;
+        }
     }
     return true;
 }
