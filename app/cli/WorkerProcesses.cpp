@@ -2,6 +2,7 @@
 #include "WorkerProcesses.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,28 @@
 
 namespace hexmerge::cli {
 namespace {
+
+volatile sig_atomic_t g_stopAsked = 0;
+volatile sig_atomic_t g_isWorker = 0;
+
+// In the parent the second Ctrl-C falls back to the default action and ends the program; a
+// worker only ever takes note, so that the game in hand is finished and handed over.
+void OnInterrupt(int signal) {
+    if (g_stopAsked != 0 && g_isWorker == 0) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    g_stopAsked = 1;
+}
+
+void InstallHandler(int signal) {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the parent's poll wakes up to pass the stop on
+    sigaction(signal, &action, nullptr);
+}
 
 struct Worker {
     pid_t pid = -1;
@@ -34,7 +57,8 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 [[noreturn]] void RunWorker(int first, int stride, int count, const WorkerTask& task, int fd) {
-    for (int index = first; index < count; index += stride) {
+    g_isWorker = 1;
+    for (int index = first; index < count && g_stopAsked == 0; index += stride) {
         const std::string line = std::to_string(index) + ' ' + task(index) + '\n';
         if (!WriteAll(fd, line)) {
             _exit(3);
@@ -59,7 +83,30 @@ void TakeLines(Worker& worker, std::vector<std::string>* lines, int* done) {
     }
 }
 
+// A stop asked of the parent alone (kill -INT of its pid) reaches the workers too; one on the
+// terminal already has, and the second note changes nothing.
+void PassStopOn(std::vector<Worker>& workers, bool* passed) {
+    if (g_stopAsked == 0 || *passed) {
+        return;
+    }
+    *passed = true;
+    for (const Worker& worker : workers) {
+        if (worker.pid > 0) {
+            kill(worker.pid, SIGUSR1);
+        }
+    }
+}
+
 }  // namespace
+
+void StopOnInterrupt() {
+    InstallHandler(SIGINT);
+    InstallHandler(SIGUSR1);
+}
+
+bool Interrupted() {
+    return g_stopAsked != 0;
+}
 
 bool RunInWorkers(int count, int jobs, const WorkerTask& task, const WorkerProgress& progress,
                   std::vector<std::string>* lines, std::string* error) {
@@ -91,8 +138,10 @@ bool RunInWorkers(int count, int jobs, const WorkerTask& task, const WorkerProgr
     }
     int done = 0;
     int open = jobs;
+    bool stopPassedOn = false;
     char buffer[1 << 16];
     while (open > 0) {
+        PassStopOn(workers, &stopPassedOn);
         std::vector<pollfd> fds;
         std::vector<Worker*> owners;
         for (Worker& worker : workers) {
@@ -132,7 +181,7 @@ bool RunInWorkers(int count, int jobs, const WorkerTask& task, const WorkerProgr
         waitpid(worker.pid, &status, 0);
         allExited = allExited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    if (done != count || !allExited) {
+    if ((done != count && g_stopAsked == 0) || !allExited) {
         *error = "a worker stopped after " + std::to_string(done) + " of " + std::to_string(count) +
                  " tasks were done";
         return false;

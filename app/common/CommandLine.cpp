@@ -135,6 +135,15 @@ void CommandTree::AddFlag(Command command, const std::string& names, bool* value
     m_commands.at(command)->add_flag(names, *value, description);
 }
 
+void CommandTree::ShowDefault(Command command, const std::string& name, const std::string& shown) {
+    CLI::Option* option = m_commands.at(command)->get_option(name);
+    if (shown.empty()) {
+        option->capture_default_str();
+    } else {
+        option->default_str(shown);
+    }
+}
+
 std::optional<int> CommandTree::Parse(int argc, const char* const* argv) {
     try {
         m_app->parse(argc, argv);

@@ -79,6 +79,9 @@ public:
                      const std::string& description);
     void AddFlag(Command command, const std::string& names, bool* value,
                  const std::string& description);
+    // The help shows the option's default: its value now, or `shown` when one is given (for a
+    // default the program fills in only after parsing).
+    void ShowDefault(Command command, const std::string& name, const std::string& shown = "");
 
     // Nothing when a subcommand is to run; else the help or the fault was printed, and the
     // answer is CLI11's exit status for it (0 after help).

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "DeadEnd.h"
 #include "cli/CliSession.h"
 #include "engine/core/Log.h"
 #include "shell/ModelSnapshot.h"
@@ -150,7 +151,6 @@ bool PlayGame(const GameSetup& setup, std::uint32_t seed, GameRecord* record, st
     std::mt19937 rng(seed ^ 0x5EEDu);
     *record = GameRecord{};
     record->seed = seed;
-    record->endReason = kEndStuck;
     int refused = 0;
     int lastTurn = 0;
     cli::PlayerView view = cli::ReadPlayerView();
@@ -182,6 +182,9 @@ bool PlayGame(const GameSetup& setup, std::uint32_t seed, GameRecord* record, st
         refused = Fingerprint(after) == Fingerprint(view) ? refused + 1 : 0;
         NoteMoveEffects(view, move, after, record);
         view = std::move(after);
+    }
+    if (record->endReason.empty()) {
+        record->endReason = RunningGameHasWayOn() ? kEndPolicyGaveUp : kEndDeadEnd;
     }
     record->turns = view.turn - 1;
     FinishRecord(record);

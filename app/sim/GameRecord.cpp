@@ -1,6 +1,8 @@
 // games.csv and the workers' JSON lines for GameRecord.
 #include "GameRecord.h"
 
+#include <cctype>
+#include <charconv>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -24,28 +26,6 @@ std::map<int, int> IdMapFrom(const nlohmann::json& json) {
     return map;
 }
 
-struct Columns {
-    std::set<std::string> kinds;
-    std::set<int> used;
-    std::set<int> gained;
-};
-
-Columns ColumnsOf(const std::vector<GameRecord>& games) {
-    Columns columns;
-    for (const GameRecord& game : games) {
-        for (const auto& [kind, level] : game.highestLevel) {
-            columns.kinds.insert(kind);
-        }
-        for (const auto& [id, count] : game.itemsUsed) {
-            columns.used.insert(id);
-        }
-        for (const auto& [id, count] : game.itemsGained) {
-            columns.gained.insert(id);
-        }
-    }
-    return columns;
-}
-
 int ValueOr0(const std::map<int, int>& map, int id) {
     auto it = map.find(id);
     return it != map.end() ? it->second : 0;
@@ -64,10 +44,17 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
     return fields;
 }
 
+bool ReadNumber(const std::string& text, long* number) {
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, *number);
+    return fault == std::errc() && stop == end && !text.empty();
+}
+
 }  // namespace
 
 nlohmann::json GameRecord::ToJson() const {
-    return {{"seed", seed},
+    return {{"game", game},
+            {"seed", seed},
             {"turns", turns},
             {"score", score},
             {"highest", highestLevel},
@@ -83,6 +70,7 @@ nlohmann::json GameRecord::ToJson() const {
 
 GameRecord GameRecord::FromJson(const nlohmann::json& json) {
     GameRecord game;
+    game.game = json.value("game", 0);
     game.seed = json.at("seed").get<std::uint32_t>();
     game.turns = json.at("turns").get<int>();
     game.score = json.at("score").get<int>();
@@ -98,37 +86,59 @@ GameRecord GameRecord::FromJson(const nlohmann::json& json) {
     return game;
 }
 
-void WriteGamesCsv(const std::string& path, const std::vector<GameRecord>& games) {
-    const Columns columns = ColumnsOf(games);
+const std::vector<std::string>& KeptKinds() {
+    static const std::vector<std::string> kinds{"basics", "tomb", "stone"};
+    return kinds;
+}
+
+std::string ColumnWord(const std::string& name) {
+    std::string word;
+    for (char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty() && word.back() != '_') {
+            word += '_';
+        }
+    }
+    while (!word.empty() && word.back() == '_') {
+        word.pop_back();
+    }
+    return word;
+}
+
+bool WriteGamesCsv(const std::string& path, const std::vector<GameRecord>& games,
+                   const CsvColumns& columns) {
     std::ofstream out(path);
     out << "game,seed,turns,score";
     for (const std::string& kind : columns.kinds) {
         out << ",highest_" << kind;
     }
     out << ",end_reason,rescue_used";
-    for (int id : columns.used) {
-        out << ",used_" << id;
+    for (const auto& [id, name] : columns.items) {
+        out << ",used_" << id << '_' << ColumnWord(name);
     }
-    for (int id : columns.gained) {
-        out << ",gained_" << id;
+    for (const auto& [id, name] : columns.barItems) {
+        out << ",gained_" << id << '_' << ColumnWord(name);
     }
-    out << ",drops_collected,steps,tier\n";
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        const GameRecord& game = games[i];
-        out << i << ',' << game.seed << ',' << game.turns << ',' << game.score;
+    out << ",drops_collected,steps,tier,policy,tables_digest\n";
+    for (const GameRecord& game : games) {
+        out << game.game << ',' << game.seed << ',' << game.turns << ',' << game.score;
         for (const std::string& kind : columns.kinds) {
             auto it = game.highestLevel.find(kind);
             out << ',' << (it != game.highestLevel.end() ? it->second : 0);
         }
         out << ',' << game.endReason << ',' << (game.rescueUsed ? 1 : 0);
-        for (int id : columns.used) {
+        for (const auto& [id, name] : columns.items) {
             out << ',' << ValueOr0(game.itemsUsed, id);
         }
-        for (int id : columns.gained) {
+        for (const auto& [id, name] : columns.barItems) {
             out << ',' << ValueOr0(game.itemsGained, id);
         }
-        out << ',' << game.dropsCollected << ',' << game.stepsUsed << ',' << game.tier << '\n';
+        out << ',' << game.dropsCollected << ',' << game.stepsUsed << ',' << game.tier << ','
+            << columns.policy << ',' << columns.tablesDigest << '\n';
     }
+    out.close();
+    return !out.fail();
 }
 
 std::vector<GameRecord> ReadGamesCsv(const std::string& path, std::string* error) {
@@ -140,10 +150,11 @@ std::vector<GameRecord> ReadGamesCsv(const std::string& path, std::string* error
     }
     const std::vector<std::string> header = SplitCsvLine(line);
     std::vector<GameRecord> games;
-    while (std::getline(in, line)) {
+    for (int lineNumber = 2; std::getline(in, line); ++lineNumber) {
         const std::vector<std::string> fields = SplitCsvLine(line);
+        const std::string where = path + " line " + std::to_string(lineNumber);
         if (fields.size() != header.size()) {
-            *error = path + ": a row has " + std::to_string(fields.size()) +
+            *error = where + ": the row has " + std::to_string(fields.size()) +
                      " fields, the header " + std::to_string(header.size());
             return {};
         }
@@ -155,9 +166,18 @@ std::vector<GameRecord> ReadGamesCsv(const std::string& path, std::string* error
                 game.endReason = value;
                 continue;
             }
-            const long number = std::stol(value);
+            if (name == "policy" || name == "tables_digest") {
+                continue;  // the same in every row; the run keeps them in summary.json
+            }
+            long number = 0;
+            if (!ReadNumber(value, &number)) {
+                *error = where + ": " + name + " is \"" + value + "\", not a whole number";
+                return {};
+            }
             const int count = static_cast<int>(number);
-            if (name == "seed") {
+            if (name == "game") {
+                game.game = count;
+            } else if (name == "seed") {
                 game.seed = static_cast<std::uint32_t>(number);
             } else if (name == "turns") {
                 game.turns = count;

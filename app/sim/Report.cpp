@@ -164,6 +164,39 @@ json EndRows(const std::vector<RunData>& runs) {
     return rows;
 }
 
+// Tableau's twenty, then hues a golden angle apart: no two pieces of a set share a colour.
+std::string PieceColour(std::size_t index) {
+    static const char* const kFirst[] = {"#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
+                                         "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#bab0ac",
+                                         "#a0cbe8", "#ffbe7d", "#ff9d9a", "#86bcb6", "#8cd17d",
+                                         "#f1ce63", "#d4a6c8", "#fabfd2", "#d7b5a6", "#79706e"};
+    if (index < std::size(kFirst)) {
+        return kFirst[index];
+    }
+    const int hue = static_cast<int>(index * 137.508) % 360;
+    const int lightness = index % 2 == 0 ? 40 : 65;
+    return "hsl(" + std::to_string(hue) + ",70%," + std::to_string(lightness) + "%)";
+}
+
+json PieceColours(const json& drawRows) {
+    std::vector<std::string> pieces;
+    for (const json& row : drawRows) {
+        const std::string piece = row["piece"].get<std::string>();
+        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) {
+            pieces.push_back(piece);
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    json range = json::array();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        range.push_back(PieceColour(i));
+    }
+    return {{"field", "piece"},
+            {"type", "nominal"},
+            {"title", "Piece"},
+            {"scale", {{"domain", pieces}, {"range", range}}}};
+}
+
 json SetColor() {
     return {{"field", "set"}, {"type", "nominal"}, {"title", "Table set"}};
 }
@@ -227,17 +260,18 @@ json Plots(const std::vector<RunData>& runs) {
                  {"y", ShareAxis("Share of games")},
                  {"color", SetColor()},
                  {"column", {{"field", "kind"}, {"title", "Kind of piece"}}}}}}));
+    const json drawRows = DrawRows(runs);
     plots.push_back(
         Chart("Pieces drawn over the game",
               "Share of each piece among the current pieces, in windows of " +
                   std::to_string(kDrawWindow) + " turns",
-              DrawRows(runs),
+              drawRows,
               {{"mark", "area"},
                {"width", 360},
                {"encoding",
                 {{"x", {{"field", "turn"}, {"type", "quantitative"}, {"title", "Turn"}}},
                  {"y", StackedShareAxis("Share of draws")},
-                 {"color", {{"field", "piece"}, {"type", "nominal"}, {"title", "Piece"}}},
+                 {"color", PieceColours(drawRows)},
                  {"column", SetColumns()}}}}));
     plots.push_back(Chart(
         "Items used", "How often a game uses each item, on average", ItemRows(runs),
@@ -295,21 +329,83 @@ std::string SettingsLine(const RunData& run) {
         out << Escape(key) << " "
             << Escape(value.is_string() ? value.get<std::string>() : value.dump()) << "; ";
     }
+    out << run.games.size() << " games";
+    if (run.interrupted) {
+        out << " of " << run.gamesAsked << " asked (stopped by Ctrl-C)";
+    }
+    const int cut = CountEndedBy(run.games, kEndTurnLimit);
+    if (cut > 0) {
+        out << "; " << cut << " cut at the turn limit, their score and length where it cut them";
+    }
     out << "</p>\n";
     return out.str();
+}
+
+// Each measure on a scale of its own: the units differ from score to turns to shares.
+json DifferencePlot(const json& comparison) {
+    json rows = json::array();
+    for (const json& line : comparison["measures"]) {
+        const json& difference = line["difference"];
+        const bool beyond = line["beyond_noise"].get<bool>();
+        rows.push_back({{"order", rows.size()},
+                        {"measure", line["label"].get<std::string>() + " (" +
+                                        line["role"].get<std::string>() + ")"},
+                        {"difference", difference["value"]},
+                        {"low", difference["low"]},
+                        {"high", difference["high"]},
+                        {"verdict", beyond ? "beyond the noise" : "within the noise"}});
+    }
+    const json x = {{"type", "quantitative"}, {"title", nullptr}, {"scale", {{"zero", true}}}};
+    json point = {{"mark", {{"type", "point"}, {"filled", true}, {"size", 60}}},
+                  {"encoding",
+                   {{"x", {{"field", "difference"}}},
+                    {"color",
+                     {{"field", "verdict"},
+                      {"type", "nominal"},
+                      {"title", "After the correction"},
+                      {"scale",
+                       {{"domain", {"beyond the noise", "within the noise"}},
+                        {"range", {"#d62728", "#7f7f7f"}}}}}}}}};
+    point["encoding"]["x"].update(x);
+    json interval = {{"mark", "rule"},
+                     {"encoding",
+                      {{"x", {{"field", "low"}}},
+                       {"x2", {{"field", "high"}}},
+                       {"color", {{"field", "verdict"}, {"type", "nominal"}}}}}};
+    interval["encoding"]["x"].update(x);
+    const json zero = {{"mark", {{"type", "rule"}, {"strokeDash", {4, 4}}}},
+                       {"encoding", {{"x", {{"datum", 0}, {"type", "quantitative"}}}}}};
+    json chart =
+        Chart("Differences, B minus A",
+              "Each measure's mean difference with its 95 % interval (dashed: no "
+              "difference); each row has its own scale",
+              rows,
+              {{"facet",
+                {{"row",
+                  {{"field", "measure"},
+                   {"type", "nominal"},
+                   {"sort", {{"field", "order"}, {"op", "min"}}},
+                   {"title", nullptr},
+                   {"header", {{"labelAngle", 0}, {"labelAlign", "left"}, {"labelLimit", 320}}}}}}},
+               {"spec", {{"width", 420}, {"height", 18}, {"layer", {interval, point, zero}}}},
+               {"resolve", {{"scale", {{"x", "independent"}}}}}});
+    return chart;
 }
 
 std::string ComparisonSection(const json& comparison) {
     std::ostringstream out;
     out << "<h2>What the change does</h2>\n<p>Each line: B minus A, the mean difference with its "
-           "bootstrap 95 % interval";
+           "95 % interval (Student's t";
     out << (comparison.value("paired", false) ? ", game by game on the same seeds" : "")
-        << ".</p>\n<ul class=\"verdicts\">\n";
+        << "). The primary measure is judged on its own at 95 %; the secondary ones are "
+           "corrected together by Holm's method, so that all of them together claim a "
+           "difference that is not there at most one time in twenty.</p>\n"
+           "<ul class=\"verdicts\">\n";
     for (const json& line : comparison["measures"]) {
         out << "<li class=\"" << (line["beyond_noise"].get<bool>() ? "change" : "noise") << "\">"
             << Escape(line["line"].get<std::string>()) << "</li>\n";
     }
-    out << "</ul>\n";
+    out << "</ul>\n<div class=\"plot\" id=\"differences\"></div>\n";
     return out.str();
 }
 
@@ -370,7 +466,12 @@ bool WriteReport(const std::string& path, const std::vector<RunData>& runs, cons
     }
     out << "<script>\nconst plots = " << ScriptSafe(plots) << ";\n"
         << "plots.forEach((chart, i) => vegaEmbed('#plot' + i, chart, "
-           "{actions: false, renderer: 'svg'}));\n</script>\n</body></html>\n";
+           "{actions: false, renderer: 'svg'}));\n";
+    if (!comparison.is_null()) {
+        out << "vegaEmbed('#differences', " << ScriptSafe(DifferencePlot(comparison))
+            << ", {actions: false, renderer: 'svg'});\n";
+    }
+    out << "</script>\n</body></html>\n";
     if (!out) {
         *error = "cannot write " + path;
         return false;

@@ -34,10 +34,22 @@ nlohmann::json EstimateJson(const cli::Estimate& estimate) {
     return {{"value", estimate.value}, {"low", estimate.low}, {"high", estimate.high}};
 }
 
+std::string ItemName(const std::map<int, std::string>& names, int id) {
+    auto it = names.find(id);
+    return it != names.end() ? it->second + " (" + std::to_string(id) + ")"
+                             : "Item " + std::to_string(id);
+}
+
 }  // namespace
 
+int CountEndedBy(const std::vector<GameRecord>& games, const std::string& reason) {
+    return static_cast<int>(std::count_if(
+        games.begin(), games.end(), [&](const GameRecord& g) { return g.endReason == reason; }));
+}
+
 std::vector<Measure> MeasuresOf(const std::vector<GameRecord>& games,
-                                const std::vector<GameRecord>& other) {
+                                const std::vector<GameRecord>& other,
+                                const std::map<int, std::string>& names) {
     std::set<std::string> kinds;
     std::set<int> used;
     std::set<int> gained;
@@ -76,12 +88,12 @@ std::vector<Measure> MeasuresOf(const std::vector<GameRecord>& games,
     }));
     for (int id : used) {
         measures.push_back(MeasureOf(games, "used_" + std::to_string(id),
-                                     "Item " + std::to_string(id) + " used",
+                                     ItemName(names, id) + " used",
                                      [id](auto& g) { return CountOf(g.itemsUsed, id); }));
     }
     for (int id : gained) {
         measures.push_back(MeasureOf(games, "gained_" + std::to_string(id),
-                                     "Item " + std::to_string(id) + " gained on the bar",
+                                     ItemName(names, id) + " gained on the bar",
                                      [id](auto& g) { return CountOf(g.itemsGained, id); }));
     }
     measures.push_back(MeasureOf(games, "drops_collected", "Rewards collected",
@@ -141,8 +153,12 @@ std::vector<cli::Distribution> DescribeAll(const std::vector<Measure>& all) {
 nlohmann::json SummaryOf(const RunData& run) {
     nlohmann::json summary = run.settings;
     summary["games"] = run.games.size();
+    summary["games_asked"] = std::max<std::size_t>(run.games.size(), run.gamesAsked);
+    summary["interrupted"] = run.interrupted;
+    // Their score and length are where the limit cut them, not where the game would have ended.
+    summary["games_cut_at_turn_limit"] = CountEndedBy(run.games, kEndTurnLimit);
     nlohmann::json measures = nlohmann::json::object();
-    const std::vector<Measure> all = MeasuresOf(run.games);
+    const std::vector<Measure> all = MeasuresOf(run.games, {}, run.pieceNames);
     const std::vector<cli::Distribution> distributions = DescribeAll(all);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Measure& measure = all[i];
@@ -164,6 +180,16 @@ nlohmann::json SummaryOf(const RunData& run) {
         names[std::to_string(id)] = name;
     }
     summary["piece_names"] = names;
+    nlohmann::json items = nlohmann::json::array();
+    for (const auto& [id, name] : run.columns.items) {
+        items.push_back(id);
+    }
+    nlohmann::json barItems = nlohmann::json::array();
+    for (const auto& [id, name] : run.columns.barItems) {
+        barItems.push_back(id);
+    }
+    summary["items"] = items;
+    summary["bar_items"] = barItems;
     return summary;
 }
 
@@ -174,12 +200,27 @@ bool WriteRunFolder(const std::string& folder, const RunData& run, std::string* 
         *error = "cannot make " + folder + ": " + code.message();
         return false;
     }
-    WriteGamesCsv(folder + "/games.csv", run.games);
-    std::ofstream out(folder + "/summary.json");
-    out << SummaryOf(run).dump(2) << '\n';
-    if (!out) {
-        *error = "cannot write " + folder + "/summary.json";
+    // Each file is written beside its place and renamed into it, so that a run stopped while
+    // writing leaves the last whole file, never half of one.
+    const std::string games = folder + "/games.csv";
+    const std::string summary = folder + "/summary.json";
+    if (!WriteGamesCsv(games + ".part", run.games, run.columns)) {
+        *error = "cannot write " + games;
         return false;
+    }
+    std::ofstream out(summary + ".part");
+    out << SummaryOf(run).dump(2) << '\n';
+    out.close();
+    if (out.fail()) {
+        *error = "cannot write " + summary;
+        return false;
+    }
+    for (const std::string& path : {games, summary}) {
+        std::filesystem::rename(path + ".part", path, code);
+        if (code) {
+            *error = "cannot write " + path + ": " + code.message();
+            return false;
+        }
     }
     return true;
 }
@@ -196,7 +237,7 @@ bool ReadRunFolder(const std::string& folder, RunData* run, std::string* error) 
         return false;
     }
     run->drawShares = summary.value("draw_shares", nlohmann::json::array());
-    for (const char* key : {"resources", "policy", "seed", "max_turns"}) {
+    for (const char* key : {"resources", "policy", "seed", "max_turns", "tables_digest"}) {
         if (summary.contains(key)) {
             run->settings[key] = summary[key];
         }
@@ -207,6 +248,18 @@ bool ReadRunFolder(const std::string& folder, RunData* run, std::string* error) 
             run->pieceNames[std::stoi(it.key())] = it.value().get<std::string>();
         }
     }
+    run->interrupted = summary.value("interrupted", false);
+    run->gamesAsked = summary.value("games_asked", static_cast<int>(run->games.size()));
+    run->columns.kinds = KeptKinds();
+    const auto named = [&](int id) { return std::pair{id, run->pieceNames[id]}; };
+    for (const auto& id : summary.value("items", nlohmann::json::array())) {
+        run->columns.items.push_back(named(id.get<int>()));
+    }
+    for (const auto& id : summary.value("bar_items", nlohmann::json::array())) {
+        run->columns.barItems.push_back(named(id.get<int>()));
+    }
+    run->columns.policy = run->settings.value("policy", "");
+    run->columns.tablesDigest = run->settings.value("tables_digest", "");
     return true;
 }
 

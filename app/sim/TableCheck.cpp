@@ -2,6 +2,8 @@
 // pieces, texts a language lacks, weight tiers no score reaches.
 #include "TableCheck.h"
 
+#include "TableSchema.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -245,6 +247,8 @@ std::vector<std::string> CheckTables(const std::string& resources) {
     CheckTiers(findings);
     CheckDrops(findings);
     CheckTexts(findings);
+    CheckTableSchemas(findings);
+    CheckSettingsWithoutEffect(findings);
     return findings;
 }
 

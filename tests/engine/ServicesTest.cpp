@@ -274,6 +274,8 @@ TEST(XmlTest, ReadsAttributesChildrenAndText) {
     EXPECT_EQ(kinds[1].Attribute("name"), "Animal");
     EXPECT_TRUE(kinds[1].HasAttribute("empty"));
     EXPECT_EQ(kinds[1].Attribute("empty"), "");
+    EXPECT_EQ(kinds[1].AttributeNames(), (std::vector<std::string_view>{"id", "name", "empty"}));
+    EXPECT_TRUE(engine::XmlNode().AttributeNames().empty());
     EXPECT_FALSE(kinds[0].HasAttribute("empty"));
 
     std::vector<std::string_view> names;

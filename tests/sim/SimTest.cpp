@@ -11,46 +11,17 @@
 #include <nlohmann/json.hpp>
 
 #include "GamePlayer.h"
+#include "SimCommand.h"
 #include "cli/Bootstrap.h"
 #include "engine/TempDir.h"
 
 namespace hexmerge {
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string out;
-};
-
-CommandResult RunSim(const std::string& arguments) {
-    const std::string command = std::string(HEXMERGE_SIM_PATH) + " " + arguments + " 2>/dev/null";
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using sim_test::CommandResult;
+using sim_test::Lines;
+using sim_test::ReadFile;
+using sim_test::RunSim;
 
 const std::string kGameResources = HEXMERGE_SOURCE_RESOURCES;
 const std::string kBrokenTables = std::string(HEXMERGE_TEST_SOURCES) + "/sim/broken-tables";
@@ -86,7 +57,7 @@ TEST_P(PolicyTest, MovesOnlyThroughShownControls) {
         ASSERT_TRUE(sim::PlayGame(setup, seed, &record, &error, watch)) << error;
         EXPECT_GT(moves, 30);
         EXPECT_EQ(record.refusedByScreen, 0) << GetParam() << " seed " << seed;
-        EXPECT_NE(record.endReason, sim::kEndStuck);
+        EXPECT_NE(record.endReason, sim::kEndPolicyGaveUp);
         EXPECT_GT(record.score, 0);
     }
 }
@@ -118,17 +89,24 @@ TEST(SimCompareTest, ASetAgainstItselfShowsNoDifference) {
                                         options + " --out=" + (dir / "played").string());
     ASSERT_EQ(played.status, 0);
     const auto lines = Lines(played.out);
-    ASSERT_GT(lines.size(), 5u);
-    for (const std::string& line : lines) {
-        EXPECT_NE(line.find(": no difference"), std::string::npos) << line;
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(lines[0].rfind("A is " + kGameResources + " (policy random, 20 games", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("B is " + kGameResources, 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "A and B were played on the same seeds: compared game by game");
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find(": no difference between A and B"), std::string::npos) << lines[i];
     }
+    EXPECT_NE(lines[3].find("Score [primary]"), std::string::npos) << lines[3];
     const auto comparison = nlohmann::json::parse(ReadFile(dir / "played" / "compare.json"));
     EXPECT_TRUE(comparison["paired"].get<bool>());
     const std::string a = (dir / "played" / "A").string();
     const CommandResult read =
         RunSim("compare " + a + " " + a + " --quiet --out=" + (dir / "read").string());
     ASSERT_EQ(read.status, 0);
-    EXPECT_EQ(read.out, played.out);
+    const auto readLines = Lines(read.out);
+    EXPECT_EQ(std::vector<std::string>(readLines.begin() + 2, readLines.end()),
+              std::vector<std::string>(lines.begin() + 2, lines.end()));
 }
 
 TEST(SimCheckTest, FindsEachKindOfFaultInTheBrokenTables) {
@@ -141,7 +119,12 @@ TEST(SimCheckTest, FindsEachKindOfFaultInTheBrokenTables) {
         "drop 1 gives piece 699, which the piece table lacks",
         "text 203 (the select tip of skill 3) is missing in language 2",
     };
-    const auto lines = Lines(result.out);
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(result.out)) {
+        if (line.rfind("warning: ", 0) != 0) {
+            lines.push_back(line);
+        }
+    }
     EXPECT_EQ(lines.size(), expected.size()) << result.out;
     for (const std::string& finding : expected) {
         EXPECT_NE(result.out.find(finding), std::string::npos) << finding;
@@ -151,7 +134,12 @@ TEST(SimCheckTest, FindsEachKindOfFaultInTheBrokenTables) {
 TEST(SimCheckTest, TheGamesOwnTablesPass) {
     const CommandResult result = RunSim("check --resources=" + kGameResources);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "");
+    const auto lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "no findings");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("warning: ", 0), 0u) << lines[i];
+    }
 }
 
 TEST(BootstrapTest, SummariesAndTheirIntervals) {

@@ -82,6 +82,16 @@ std::optional<std::string_view> XmlNode::Attribute(std::string_view name) const 
     return std::nullopt;
 }
 
+std::vector<std::string_view> XmlNode::AttributeNames() const {
+    std::vector<std::string_view> names;
+    if (Valid()) {
+        for (const pugi::xml_attribute& attribute : ToPugi(m_node).attributes()) {
+            names.emplace_back(attribute.name());
+        }
+    }
+    return names;
+}
+
 XmlNode XmlNode::Child(std::string_view name) const {
     if (!Valid()) {
         return {};

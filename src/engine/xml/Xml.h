@@ -23,6 +23,8 @@ public:
     // The attribute's text, or nullopt when the element has no such attribute.
     std::optional<std::string_view> Attribute(std::string_view name) const;
     bool HasAttribute(std::string_view name) const { return Attribute(name).has_value(); }
+    // The names of the element's attributes in document order.
+    std::vector<std::string_view> AttributeNames() const;
     // The first child element with that name (invalid when none).
     XmlNode Child(std::string_view name) const;
     // Child elements in document order: all of them, or those with the name.
