@@ -18,7 +18,7 @@ hexmerge_apply_warnings(hexmerge)
 set_target_properties(hexmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HEXMERGE_SITE_DIR})
 target_link_options(hexmerge PRIVATE
     -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall']"
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall','stringToNewUTF8']"
     --preload-file ${CMAKE_SOURCE_DIR}/resources@/resources
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/icons"
     # The page scales every picture itself: the window's half-size copies stay out.

@@ -40,6 +40,8 @@ struct SlotOpening {
     std::string setAside;
     // The sentence that says why the slot is not written; empty when it is.
     std::string unusable;
+    // Whether that is because the slot itself could not be read.
+    bool readFailed = false;
 };
 SlotOpening OpenSlotPreferences(std::unique_ptr<StorageSlot> slot);
 
