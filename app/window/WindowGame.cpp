@@ -9,6 +9,7 @@
 
 #include "KeyboardPlay.h"
 #include "board/BoardCell.h"
+#include "common/DesktopTransfer.h"
 #include "common/ScreenControls.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -209,6 +210,8 @@ int RunWindowGame(const WindowCommandLine& line) {
         return TakeScreenshot(*window, line);
     }
     KeyboardPlay::Attach(*window);
+    DesktopTransfer::Install();
+    window->SetFileDropHandler([](const std::string& path) { DesktopTransfer::ImportFile(path); });
     Play(*window);
     return 0;
 }
