@@ -715,12 +715,12 @@ const HexmergeTransfer = {
 
     read(file) {
         const module = this.module;
-        const refuse = (why) => module._hexmerge_import_unreadable(module.stringToNewUTF8(why));
+        const refuse = (why) => module._hexmerge_import_unreadable(module.allocateUTF8(why));
         if (file.size > kMaxGameFileBytes) {
             refuse(`${file.name} holds ${file.size} bytes, more than a game file ever does`);
             return;
         }
-        file.text().then((text) => module._hexmerge_import_text(module.stringToNewUTF8(text)),
+        file.text().then((text) => module._hexmerge_import_text(module.allocateUTF8(text)),
                          (error) => refuse(`${file.name}: ${error.name}: ${error.message}`));
     },
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/BoardCell.h"
+#include "cli/SceneDump.h"
 #include "cli/StateDump.h"
 #include "common/ScreenControls.h"
 #include "engine/Engine.h"
@@ -99,6 +100,13 @@ EMSCRIPTEN_KEEPALIVE const char* hexmerge_dump() {
     return dumped.c_str();
 }
 
+// The scene tree as one line of JSON, as the driver's `scene` prints it.
+EMSCRIPTEN_KEEPALIVE const char* hexmerge_scene() {
+    static std::string dumped;
+    dumped = hexmerge::cli::OneLine(hexmerge::cli::DumpScene());
+    return dumped.c_str();
+}
+
 // The centre of board cell `tag` (1 to 37) in canvas pixels, as "x,y"; empty for no such cell.
 EMSCRIPTEN_KEEPALIVE const char* hexmerge_cell_pixel(int tag) {
     const hexmerge::Startup* main = hexmerge::Startup::Instance;
@@ -140,7 +148,7 @@ EMSCRIPTEN_KEEPALIVE void hexmerge_storage_persisted(int persisted) {
     }
 }
 
-// The text of the file the player chose to import (made by stringToNewUTF8, freed here), or
+// The text of the file the player chose to import (made by allocateUTF8, freed here), or
 // why it could not be read.
 EMSCRIPTEN_KEEPALIVE void hexmerge_import_text(char* text) {
     const std::string copy = text != nullptr ? text : "";

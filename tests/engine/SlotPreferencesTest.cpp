@@ -63,12 +63,16 @@ private:
 };
 
 std::unique_ptr<PreferencesStore> Open(const std::shared_ptr<SlotRecord>& record,
-                                       std::string* setAside, std::string* unusable = nullptr) {
+                                       std::string* setAside, std::string* unusable = nullptr,
+                                       bool* readFailed = nullptr) {
     engine::SlotOpening opening =
         engine::OpenSlotPreferences(std::make_unique<RecordingSlot>(record));
     *setAside = opening.setAside;
     if (unusable != nullptr) {
         *unusable = opening.unusable;
+    }
+    if (readFailed != nullptr) {
+        *readFailed = opening.readFailed;
     }
     return std::move(opening.store);
 }
@@ -132,7 +136,9 @@ TEST(SlotPreferencesTest, ASlotThatCannotBeReadOrKeptAsideIsNeverWritten) {
         record->refuseAside = true;
         std::string setAside;
         std::string unusable;
-        auto store = Open(record, &setAside, &unusable);
+        bool readFailed = false;
+        auto store = Open(record, &setAside, &unusable, &readFailed);
+        EXPECT_EQ(readFailed, c.refuseRead) << c.name;
         EXPECT_NE(unusable.find(c.said), std::string::npos) << c.name << ": " << unusable;
         EXPECT_NE(unusable.find("the test slot"), std::string::npos) << c.name << ": " << unusable;
         EXPECT_TRUE(setAside.empty()) << c.name;

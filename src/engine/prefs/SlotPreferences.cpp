@@ -294,6 +294,7 @@ SlotOpening OpenSlotPreferences(std::unique_ptr<StorageSlot> slot) {
     if (!slot->Read(&stored, &error)) {
         opening.unusable = "The preferences in " + slot->Describe() + " cannot be read (" + error +
                            "); they are left as they are";
+        opening.readFailed = true;
         opening.store = MakeMemoryPreferences();
         return opening;
     }
