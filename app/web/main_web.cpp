@@ -29,8 +29,8 @@
 #include "rules/RulesController.h"
 #include "save/SaveStore.h"
 #include "shell/GameBoot.h"
-#include "shell/Locale.h"
 #include "shell/GameTransfer.h"
+#include "shell/Locale.h"
 #include "shell/Startup.h"
 #include "ui/MainScreen.h"
 #include "ui/MenuPanel.h"
@@ -134,10 +134,9 @@ EMSCRIPTEN_KEEPALIVE void hexmerge_page_hidden() {
 // Another page took the game over: from now on this one plays a copy and writes nothing.
 EMSCRIPTEN_KEEPALIVE void hexmerge_game_taken_over() {
     engine::Preferences::SwitchToThrowAwayCopy();
-    engine::Log::Error(
-        "The game was taken over by another page; this page no longer saves it.");
-    hexmerge::SaveStore::Instance().Announce({hexmerge::SaveStore::Notice::TakenOver,
-                                              engine::WriteFault::None});
+    engine::Log::Error("The game was taken over by another page; this page no longer saves it.");
+    hexmerge::SaveStore::Instance().Announce(
+        {hexmerge::SaveStore::Notice::TakenOver, engine::WriteFault::None});
 }
 
 // Whether the browser keeps the site's storage until the player clears it.
@@ -177,8 +176,9 @@ OpenedStore OpenStoredGame() {
     OpenedStore opened;
     if (!opening.unusable.empty()) {
         engine::Log::Error(opening.unusable + "; this game is not saved until the page is closed.");
-        opened.notice = {opening.readFailed ? Notice::StorageUnreadable : Notice::PlayingWithoutSave,
-                         engine::WriteFault::None};
+        opened.notice = {
+            opening.readFailed ? Notice::StorageUnreadable : Notice::PlayingWithoutSave,
+            engine::WriteFault::None};
     } else if (!opening.setAside.empty()) {
         engine::Log::Error("The saved game cannot be read, and a new game starts. " +
                            opening.setAside + ".");
@@ -186,7 +186,8 @@ OpenedStore OpenStoredGame() {
     }
     opened.store = std::move(opening.store);
     if (hm_game_open_elsewhere() != 0) {
-        engine::Log::Info("The game is open in another page: this one plays a copy it never saves.");
+        engine::Log::Info(
+            "The game is open in another page: this one plays a copy it never saves.");
         opened.store = engine::MakeMemoryCopy(*opened.store);
         opened.notice = {Notice::OpenElsewhere, engine::WriteFault::None, [](bool playHere) {
                              if (playHere) {
