@@ -643,7 +643,12 @@ const HexmergeStorage = {
                 this.lock = 'held';
                 resolve();
                 return new Promise(() => {});  // held for as long as the page lives
-            }).catch(() => this.lost());
+            }).catch(() => {
+                // Held and then stolen; or never granted (a page the browser gives no locks),
+                // which plays as a browser without Web Locks does.
+                if (this.lock === 'held') this.lost();
+                else resolve();
+            });
         });
     },
 

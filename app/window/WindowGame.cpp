@@ -156,6 +156,11 @@ private:
 
 }  // namespace
 
+void ConnectGameTransfer(engine::window::WindowFrontEnd& window) {
+    DesktopTransfer::Install();
+    window.SetFileDropHandler([](const std::string& path) { DesktopTransfer::ImportFile(path); });
+}
+
 int RunWindowGame(const WindowCommandLine& line) {
     const bool screenshot = !line.screenshot.empty();
     std::string error;
@@ -210,8 +215,7 @@ int RunWindowGame(const WindowCommandLine& line) {
         return TakeScreenshot(*window, line);
     }
     KeyboardPlay::Attach(*window);
-    DesktopTransfer::Install();
-    window->SetFileDropHandler([](const std::string& path) { DesktopTransfer::ImportFile(path); });
+    ConnectGameTransfer(*window);
     Play(*window);
     return 0;
 }
