@@ -4,10 +4,12 @@
 #include <cmath>
 #include <ctime>
 
+#include "board/SavedCell.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "rules/RulesController.h"
 #include "save/GameFile.h"
+#include "save/SaveRecords.h"
 #include "save/SaveStore.h"
 #include "state/GameState.h"
 #include "tables/TextIds.h"
@@ -46,6 +48,41 @@ int RefusalText(GameFile::Fault fault) {
         default:
             return kImportDamagedText;
     }
+}
+
+// The file's records may name pieces that this build's piece table lacks (a file of a build with
+// other tables): the save would then be set aside at once, so such a file is refused instead.
+std::string UnknownPieceIn(const std::vector<engine::PreferencesStore::Entry>& records) {
+    const GameState& state = GameState::Instance();
+    std::vector<int> ids;
+    for (const auto& entry : records) {
+        std::string fault;
+        if (entry.key == "BaseData") {
+            if (auto base = SaveRecords::ParseBaseData(entry.text, &fault)) {
+                for (const auto& [id, count] : base->library) {
+                    ids.push_back(id);
+                }
+            }
+        } else if (entry.key == "NewAndSavePiece") {
+            if (auto pieces = SaveRecords::ParseCurrentAndStored(entry.text, &fault)) {
+                ids.push_back(pieces->newPieceId);
+            }
+        } else if (entry.key == "Checkerboard") {
+            if (auto cells = SaveRecords::ParseBoard(entry.text, &fault)) {
+                for (const SavedCell& cell : *cells) {
+                    if (cell.m_pieceId != 0) {
+                        ids.push_back(cell.m_pieceId);
+                    }
+                }
+            }
+        }
+    }
+    for (const int id : ids) {
+        if (state.GetPieceData(id) == nullptr) {
+            return "it holds piece " + std::to_string(id) + ", which the piece table does not hold";
+        }
+    }
+    return {};
 }
 
 void Replace(const GameFile::Reading& reading) {
@@ -100,6 +137,12 @@ void GameTransfer::ChooseImport() {
 
 void GameTransfer::OfferImport(const std::string& text) {
     GameFile::Reading reading = GameFile::Read(text, GameState::Instance().m_version);
+    if (reading.fault == GameFile::Fault::None) {
+        if (std::string why = UnknownPieceIn(reading.records); !why.empty()) {
+            reading.fault = GameFile::Fault::Damaged;
+            reading.why = std::move(why);
+        }
+    }
     if (reading.fault != GameFile::Fault::None) {
         engine::Log::Error("The game file is not imported: " + reading.why + ".");
         Tell(Text(RefusalText(reading.fault)));

@@ -194,6 +194,10 @@ TEST_F(GameFileDriverTest, ADeclinedDamagedOrForeignImportLeavesTheGameAsItWas) 
     damaged[damaged.size() - 3] ^= 1;
     std::ofstream(m_dir / "damaged.hexmerge", std::ios::binary) << damaged;
     std::ofstream(m_dir / "foreign.txt") << "a shopping list\n";
+    // Well formed, but of tables with a piece this build lacks.
+    std::ofstream(m_dir / "other-tables.hexmerge", std::ios::binary) << WithChecksum(
+        "hexmerge-preferences 1\ni\tVersion\t1\ni\tHasData\t1\n"
+        "s\tCheckerboard\t1,999,1,100\n");
     struct Case {
         const char* name;
         fs::path file;
@@ -204,6 +208,7 @@ TEST_F(GameFileDriverTest, ADeclinedDamagedOrForeignImportLeavesTheGameAsItWas) 
         {"declined", m_dir / "a.hexmerge", "press no", nullptr},
         {"damaged", m_dir / "damaged.hexmerge", "", "This game file is damaged"},
         {"foreign", m_dir / "foreign.txt", "", "not a game file"},
+        {"other tables", m_dir / "other-tables.hexmerge", "", "This game file is damaged"},
         {"missing", m_dir / "none.hexmerge", "", "could not be read"},
     };
     for (const Case& c : cases) {
