@@ -34,9 +34,10 @@ namespace hexmerge {
 // next turn, or quitting) writes the whole game again. The player is told when that works.
 //
 // A save that cannot be read (a record the writers cannot have produced, or a version of
-// another format) is not overwritten unseen: a copy of the store's file is kept beside it and
-// an error line names the record and the copy before the save is cleared. When no copy can be
-// made, the file is left alone and the game plays on a throw-away copy until it is closed.
+// another format) is not overwritten unseen: a copy is kept where the store keeps the save
+// (beside its file, or under another key of the browser's storage), an error line names the
+// record and the copy, and the player is told, before the save is cleared. When no copy can be
+// made, the save is left alone and the game plays on a throw-away copy until it is closed.
 class SaveStore : public engine::ComponentOf<SaveStore>, public SavedGame {
 public:
     SaveStore() = default;
