@@ -180,6 +180,34 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
         await page.close();
     }
 
+    // A turn the browser refused to store (a full quota) is stored when the page is left, once
+    // the browser takes it again.
+    {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => {
+            window.hexmergeQuotaFull = false;
+            const write = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (k, v) {
+                if (window.hexmergeQuotaFull) throw new DOMException('The quota has been exceeded', 'QuotaExceededError');
+                return write.call(this, k, v);
+            };
+        });
+        await Page.openWithSavedGame(page, address, Page.kPlainPiecesGame);
+        const before = await Page.savedGame(page);
+        await page.evaluate(() => { window.hexmergeQuotaFull = true; });
+        const played = await playTurn(page);
+        check('a refused write is told', messageOf(played).includes('cannot be saved'), messageOf(played));
+        await page.evaluate(() => { window.hexmergeQuotaFull = false; });
+        check('the refused turn is not stored yet', (await Page.savedGame(page)) === before);
+        await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+        const stored = await Page.savedGame(page);
+        const board = stored.split('\n').find((line) => line.startsWith('s\tCheckerboard\t')) || '';
+        const placed = played.cells.find((cell) => cell[1] !== 0);
+        check('leaving the page stores the refused turn', placed !== undefined &&
+              [`\t${placed[0]},${placed[1]},`, `;${placed[0]},${placed[1]},`].some((cell) => board.includes(cell)), board.slice(0, 80));
+        await page.close();
+    }
+
     // Two tabs: the second plays a copy and offers to take the game over; declined, it says it
     // does not save; taken over, the first stops writing, and no closed turn of either is lost.
     {
