@@ -589,13 +589,26 @@ const HexmergeAudio = {
     },
 };
 
-// The saved game: one value of local storage, replaced as a whole.
+// The saved game: one value of local storage, replaced as a whole. One page at a time plays it:
+// the page that holds the Web Lock `kGameLock`. Another page that opens the game plays a copy
+// it never writes, and offers to take the game over; taking it over steals the lock, waits for
+// the first page to say it has stopped writing (or a second at most), and loads the page again,
+// which then reads what the first page saved last.
+const kGameLock = 'hexmerge.game';
+const kTakeOverKey = 'hexmerge.take-over';
+const kStoppedMessage = 'stopped';
+const kStopWaitMilliseconds = 1000;
+
 const HexmergeStorage = {
+    lock: 'none',  // 'held', 'elsewhere', 'lost', or 'none' where the browser has no Web Locks
+    channel: null,
+
+    // { value, error }: the stored text (null when there is none), or why it cannot be read.
     read(key) {
         try {
-            return window.localStorage.getItem(key);
+            return { value: window.localStorage.getItem(key), error: null };
         } catch (error) {
-            return null;
+            return { value: null, error: `${error.name}: ${error.message}` };
         }
     },
     // null when stored, else why not.
@@ -607,7 +620,125 @@ const HexmergeStorage = {
             return `${error.name}: ${error.message}`;
         }
     },
+
+    openElsewhere() { return this.lock === 'elsewhere'; },
+
+    // Resolves once it is known whether this page plays the stored game.
+    claim() {
+        this.channel = window.BroadcastChannel ? new BroadcastChannel(kGameLock) : null;
+        if (!navigator.locks) return Promise.resolve();
+        let takingOver = false;
+        try {
+            takingOver = window.sessionStorage.getItem(kTakeOverKey) === '1';
+            window.sessionStorage.removeItem(kTakeOverKey);
+        } catch (error) { /* no session storage: ask as usual */ }
+        return new Promise((resolve) => {
+            const options = takingOver ? { steal: true } : { ifAvailable: true };
+            navigator.locks.request(kGameLock, options, (lock) => {
+                if (!lock) {
+                    this.lock = 'elsewhere';
+                    resolve();
+                    return undefined;
+                }
+                this.lock = 'held';
+                resolve();
+                return new Promise(() => {});  // held for as long as the page lives
+            }).catch(() => {
+                // Held and then stolen; or never granted (a page the browser gives no locks),
+                // which plays as a browser without Web Locks does.
+                if (this.lock === 'held') this.lost();
+                else resolve();
+            });
+        });
+    },
+
+    // Another page stole the lock.
+    lost() {
+        if (this.lock !== 'held') return;
+        this.lock = 'lost';
+        if (Module._hexmerge_game_taken_over) Module._hexmerge_game_taken_over();
+        if (this.channel) this.channel.postMessage(kStoppedMessage);
+    },
+
+    takeOver() {
+        const reload = () => {
+            try { window.sessionStorage.setItem(kTakeOverKey, '1'); } catch (error) { /* steals anyway below */ }
+            window.location.reload();
+        };
+        if (!navigator.locks) {
+            reload();
+            return;
+        }
+        const stopped = new Promise((resolve) => {
+            setTimeout(resolve, kStopWaitMilliseconds);
+            if (this.channel) {
+                this.channel.onmessage = (event) => { if (event.data === kStoppedMessage) resolve(); };
+            }
+        });
+        navigator.locks.request(kGameLock, { steal: true }, () => stopped.then(reload));
+    },
+
+    // Asks the browser to keep the site's storage until the player clears it; the menu says
+    // when it may not.
+    askToPersist(module) {
+        const tell = (persisted) => module._hexmerge_storage_persisted(persisted ? 1 : 0);
+        if (!navigator.storage || !navigator.storage.persist) {
+            tell(false);
+            return;
+        }
+        navigator.storage.persist().then(tell, () => tell(false));
+    },
 };
+
+// Export and import of the game: a download, and the browser's file chooser.
+const kMaxGameFileBytes = 4 * 1024 * 1024;
+
+const HexmergeTransfer = {
+    module: null,
+
+    download(name, text) {
+        const address = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+        const link = document.createElement('a');
+        link.href = address;
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(address), 0);
+    },
+
+    choose() {
+        const input = document.createElement('input');
+        input.type = 'file';
+        input.accept = '.hexmerge,text/plain';
+        input.addEventListener('change', () => {
+            const file = input.files && input.files[0];
+            if (file) this.read(file);
+        });
+        input.click();
+    },
+
+    read(file) {
+        const module = this.module;
+        const refuse = (why) => module._hexmerge_import_unreadable(module.allocateUTF8(why));
+        if (file.size > kMaxGameFileBytes) {
+            refuse(`${file.name} holds ${file.size} bytes, more than a game file ever does`);
+            return;
+        }
+        file.text().then((text) => module._hexmerge_import_text(module.allocateUTF8(text)),
+                         (error) => refuse(`${file.name}: ${error.name}: ${error.message}`));
+    },
+};
+
+// A phone may end a page in the background without another event, so the game saves what waits
+// as soon as the page is out of sight, and again when it goes.
+function connectPageLifecycle(module) {
+    const hidden = () => module._hexmerge_page_hidden();
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'hidden') hidden();
+    });
+    window.addEventListener('pagehide', hidden);
+}
 
 // The keys of the window game, as engine::view::Key numbers them.
 const kKeys = { ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Enter: 4, ' ': 5, Escape: 6, Tab: 7 };
@@ -679,8 +810,13 @@ var Module = {
         HexmergeAudio.fs = Module.FS;
         HexmergeAudio.sounds = filesUnder(Module.FS, '/resources', (name) => /\.(wav|ogg)$/.test(name));
         connectInput(canvas, Module);
-        Module.callMain([]);
-        canvas.focus();
+        HexmergeTransfer.module = Module;
+        HexmergeStorage.claim().then(() => {
+            Module.callMain([]);
+            connectPageLifecycle(Module);
+            HexmergeStorage.askToPersist(Module);
+            canvas.focus();
+        });
     },
 };
 

@@ -101,7 +101,7 @@ std::string CliUsage(const std::string& program) {
            "  --help              this text\n"
            "commands (one a line; blank lines and lines starting with # are skipped):\n"
            "  tap TAG | press NAME | frames N | settle | wait SECONDS | dump | show | prefs |\n"
-           "  scene | sounds | quit\n"
+           "  scene | sounds | export FILE | import FILE | quit\n"
            "exit status: 0 after quit or the end of input, 1 when the game cannot start,\n"
            "2 for a bad option or a command line that cannot be carried out\n";
 }

@@ -2,6 +2,7 @@
 #include "CliSession.h"
 
 #include "SceneDump.h"
+#include "common/DesktopTransfer.h"
 #include "common/ScreenControls.h"
 
 #include <charconv>
@@ -21,6 +22,7 @@
 #include "rules/RulesController.h"
 #include "save/SaveFile.h"
 #include "shell/GameBoot.h"
+#include "shell/GameTransfer.h"
 #include "shell/Startup.h"
 #include "ui/ItemBarIcon.h"
 #include "ui/MainScreen.h"
@@ -104,6 +106,7 @@ bool CliSession::Start(std::ostream& err) {
     boot.now = m_options.now;
     boot.languageId = m_options.languageId;
     Startup* main = GameBoot::Boot(std::move(boot));
+    app::DesktopTransfer::Install();
     if (main == nullptr || !main->StartupError().empty()) {
         err << "hexmerge: the game cannot start: "
             << (main != nullptr ? main->StartupError() : std::string("no scene")) << '\n';
@@ -222,6 +225,14 @@ bool CliSession::Execute(const std::string& line, std::ostream& out) {
     } else if (command == "sounds") {
         noArgument();
         out << OneLine(DumpSounds(&m_soundsSeen)) << '\n';
+    } else if (command == "export") {
+        const std::string& file = argument();
+        std::string error;
+        if (!app::DesktopTransfer::WriteFile(file, GameTransfer::ExportText(), &error)) {
+            throw LineError{"export: " + Excerpt(error)};
+        }
+    } else if (command == "import") {
+        app::DesktopTransfer::ImportFile(argument());
     } else if (command == "quit") {
         noArgument();
         return false;

@@ -65,7 +65,8 @@ engine::Button* MenuControl(const MenuPanel* menu, const std::string& name) {
         {"music", menu->m_musicButton},   {"sound", menu->m_soundButton},
         {"guide", menu->m_guideButton},   {"newgame", menu->m_newGameButton},
         {"return", menu->m_returnButton}, {"statis", menu->m_statisticsButton},
-        {"weight", menu->m_oddsButton},
+        {"weight", menu->m_oddsButton},   {"export", menu->m_exportButton},
+        {"import", menu->m_importButton},
     };
     // "statistics" is the same control by its plain name; "statis" is the driver's contract.
     const std::string& wanted = name == "statistics" ? std::string("statis") : name;

@@ -11,14 +11,14 @@ target_link_options(hexmerge-cli PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT
 # keeps; the page draws sprites and plays sounds from the same bytes.
 set(HEXMERGE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(hexmerge web/main_web.cpp window/KeyboardPlay.cpp common/ScreenControls.cpp
-    cli/StateDump.cpp)
+    cli/SceneDump.cpp cli/StateDump.cpp)
 target_include_directories(hexmerge PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(hexmerge PRIVATE hexmerge_core hexmerge_web nlohmann_json::nlohmann_json)
 hexmerge_apply_warnings(hexmerge)
 set_target_properties(hexmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HEXMERGE_SITE_DIR})
 target_link_options(hexmerge PRIVATE
     -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall']"
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall','allocateUTF8']"
     --preload-file ${CMAKE_SOURCE_DIR}/resources@/resources
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/icons"
     # The page scales every picture itself: the window's half-size copies stay out.

@@ -9,6 +9,7 @@
 
 #include "KeyboardPlay.h"
 #include "board/BoardCell.h"
+#include "common/DesktopTransfer.h"
 #include "common/ScreenControls.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -155,6 +156,11 @@ private:
 
 }  // namespace
 
+void ConnectGameTransfer(engine::window::WindowFrontEnd& window) {
+    DesktopTransfer::Install();
+    window.SetFileDropHandler([](const std::string& path) { DesktopTransfer::ImportFile(path); });
+}
+
 int RunWindowGame(const WindowCommandLine& line) {
     const bool screenshot = !line.screenshot.empty();
     std::string error;
@@ -209,6 +215,7 @@ int RunWindowGame(const WindowCommandLine& line) {
         return TakeScreenshot(*window, line);
     }
     KeyboardPlay::Attach(*window);
+    ConnectGameTransfer(*window);
     Play(*window);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "motion/AcceleratingMove.h"
+#include "motion/RoutineHost.h"
 #include "motion/ScaleTween.h"
 #include "motion/UniformMove.h"
 #include "rules/ScoreFormulas.h"
@@ -22,6 +23,7 @@
 #include "save/SaveStore.h"
 #include "state/GameState.h"
 #include "state/PlayStatistics.h"
+#include "state/SavedGame.h"
 #include "ui/BoardEffects.h"
 #include "ui/MainScreen.h"
 #include "ui/ScorePopup.h"
@@ -96,6 +98,22 @@ void RulesController::RestoreSavedCells() {
         if (auto saved = GameState::Instance().GetSavedCell(cell->m_tag)) {
             cell->Restore(*saved);
         }
+    }
+}
+
+// As a restart, except that the store is read as it is instead of being cleared first.
+void RulesController::ReloadSavedGame() {
+    RoutineHost::Instance()->StopAllCoroutines();
+    m_board->Clear();
+    if (SavedGame* saved = SavedGame::Current()) {
+        saved->Read();
+    }
+    RestoreSavedCells();
+    m_turnNumber = 1;
+    // A chain that was running has been stopped with its routines, so nothing will free input.
+    m_inputEnabled = true;
+    if (MainScreen::Instance != nullptr) {
+        MainScreen::Instance->RestartGame();
     }
 }
 

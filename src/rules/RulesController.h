@@ -64,6 +64,8 @@ public:
     bool OfferHelpOnNoSteps();
     // Starts a new game.
     void RestartGame();
+    // Plays on from the saved game as it is now in the store (an imported one), whatever ran.
+    void ReloadSavedGame();
 
 protected:
     void Awake() override;

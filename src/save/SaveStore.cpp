@@ -328,6 +328,11 @@ void SaveStore::Clear() {
     SaveKeyList();
 }
 
+void SaveStore::InOneCommit(const std::function<void()>& writes) {
+    Commit commit(*this);
+    writes();
+}
+
 // ---- The whole game ---------------------------------------------------------------------------
 
 // A read replaces the statistics in memory, so nothing counted before it is pending.
@@ -467,20 +472,22 @@ void SaveStore::KeepCopyBeforeClearing(const std::string& record, const std::str
     const std::string line =
         "The saved game cannot be read: the record \"" + record + "\" " + fault + ". ";
     const std::filesystem::path file = Store().File();
-    if (file.empty()) {
+    const std::string where = Store().Describe();
+    if (where.empty()) {
         engine::Log::Error(line + "The store keeps no file to copy. A new game starts.");
         return;
     }
-    const std::filesystem::path copy = engine::DamagedCopyName(file);
     std::string error;
-    if (Store().BackupTo(copy, &error)) {
-        engine::Log::Error(line + "A copy of the save is kept as " + copy.string() +
+    if (const auto copy = Store().KeepCopy(&error)) {
+        engine::Log::Error(line + "A copy of the save is kept as " + *copy +
                            ". A new game starts.");
+        Tell({Notice::SetAside, engine::WriteFault::None});
         return;
     }
-    // Clearing without a copy would lose the game for good: the file is left as it is.
+    // Clearing without a copy would lose the game for good: the save is left as it is.
     engine::Preferences::SwitchToThrowAwayCopy();
-    engine::Log::Error(line + error + ". The file " + file.string() +
+    const std::string kept = file.empty() ? "The save in " + where : "The file " + file.string();
+    engine::Log::Error(line + error + ". " + kept +
                        " is left as it is, and this game is not saved until it is closed.");
     Tell({Notice::PlayingWithoutSave, engine::WriteFault::None});
 }

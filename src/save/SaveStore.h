@@ -34,9 +34,10 @@ namespace hexmerge {
 // next turn, or quitting) writes the whole game again. The player is told when that works.
 //
 // A save that cannot be read (a record the writers cannot have produced, or a version of
-// another format) is not overwritten unseen: a copy of the store's file is kept beside it and
-// an error line names the record and the copy before the save is cleared. When no copy can be
-// made, the file is left alone and the game plays on a throw-away copy until it is closed.
+// another format) is not overwritten unseen: a copy is kept where the store keeps the save
+// (beside its file, or under another key of the browser's storage), an error line names the
+// record and the copy, and the player is told, before the save is cleared. When no copy can be
+// made, the save is left alone and the game plays on a throw-away copy until it is closed.
 class SaveStore : public engine::ComponentOf<SaveStore>, public SavedGame {
 public:
     SaveStore() = default;
@@ -48,11 +49,25 @@ public:
     static SaveStore& Instance();
     static inline SaveStore* s_instance = nullptr;
 
-    // What the player must be told about the save.
-    enum class Notice { CannotSave, SavingAgain, PlayingWithoutSave };
+    // What the player must be told about the save. SetAside: the save could not be read, a copy
+    // is kept and a new game starts. StorageUnreadable: the storage would not be read, so it is
+    // left alone and the game is not saved. OpenElsewhere: another page holds the game; a
+    // question, answered through `answered` (yes: play it here). NotSavedHere: the answer was
+    // no. TakenOver: another page took the game, this one no longer saves it.
+    enum class Notice {
+        CannotSave,
+        SavingAgain,
+        PlayingWithoutSave,
+        SetAside,
+        StorageUnreadable,
+        OpenElsewhere,
+        NotSavedHere,
+        TakenOver
+    };
     struct SaveNotice {
         Notice kind;
         engine::WriteFault fault;  // why saving fails, for CannotSave
+        std::function<void(bool)> answered = {};
     };
     // Answers whether the notice reached the player; one that did not is kept for
     // RepeatUnshownNotice. Installed by the shell, which knows the screen.
@@ -60,6 +75,8 @@ public:
     static void SetNoticeHandler(NoticeHandler handler);
     // Shows the last notice that found no screen to show it, once one is there.
     void RepeatUnshownNotice();
+    // Tells the player `notice` now, or once there is a screen to tell it on.
+    void Announce(const SaveNotice& notice) { Tell(notice); }
 
     // Every key written through SetInt/SetString since the last Clear, in order of first write.
     std::vector<std::string> m_keyList;
@@ -80,6 +97,8 @@ public:
 
     // Deletes every listed key and empties the list.
     void Clear() override;
+    // Whatever `writes` writes through this store is one commit.
+    void InOneCommit(const std::function<void()>& writes);
     // Reads the whole game into the state store; lays down a fresh game when none is saved.
     void Read() override;
     // A tap starts a turn: the statistics it counts wait for its Write.

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "rules/RulesController.h"
+#include "shell/GameTransfer.h"
 #include "shell/Startup.h"
 #include "tables/Texts.h"
 #include "ui/BoardEffects.h"
@@ -186,6 +187,8 @@ void BuildPanels(engine::GameObject* screen, MainScreenWidgets& widgets) {
     actions.showEndOfGamePanel = [statis2] { statis2->Show(); };
     actions.showOddsPanel = [weight] { weight->gameObject().SetActive(true); };
     actions.showGuidePanel = [guide] { guide->gameObject().SetActive(true); };
+    actions.exportGame = &GameTransfer::Export;
+    actions.importGame = &GameTransfer::ChooseImport;
     widgets.menuPanel = BuildMenuPanel(screen, actions);
     widgets.menuPanel->gameObject().SetSiblingIndex(statis2->gameObject().GetSiblingIndex());
 }

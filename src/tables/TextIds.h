@@ -38,4 +38,26 @@ inline constexpr int kReadOnlyText = 2012;
 inline constexpr int kDiskErrorText = 2013;
 inline constexpr int kOtherFaultText = 2014;
 
+// Notices of a saved game set aside, or shared with another page.
+inline constexpr int kSetAsideText = 2101;
+inline constexpr int kStorageUnreadableText = 2102;
+inline constexpr int kOpenElsewhereText = 2103;
+inline constexpr int kPlayHereText = 2104;
+inline constexpr int kNotSavedHereText = 2105;
+inline constexpr int kTakenOverText = 2106;
+inline constexpr int kMayBeClearedText = 2107;
+
+// Exporting and importing the game.
+inline constexpr int kExportGameText = 2111;
+inline constexpr int kImportGameText = 2112;
+inline constexpr int kExportedText = 2113;
+inline constexpr int kExportFailedText = 2114;
+inline constexpr int kImportQuestionText = 2115;
+inline constexpr int kImportedText = 2116;
+inline constexpr int kImportDamagedText = 2117;
+inline constexpr int kImportForeignText = 2118;
+inline constexpr int kImportNewerText = 2119;
+inline constexpr int kImportDropText = 2120;
+inline constexpr int kImportUnreadableText = 2121;
+
 }  // namespace hexmerge

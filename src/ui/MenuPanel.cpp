@@ -40,6 +40,10 @@ void MenuPanel::RefreshSoundButton() {
                   kSoundOnText, kSoundOffText);
 }
 
+void MenuPanel::ShowMayBeCleared(bool mayBe) {
+    m_storageNote->gameObject().SetActive(mayBe);
+}
+
 void MenuPanel::RemapReferences(const engine::CloneMap& map) {
     m_musicButton = map.Map(m_musicButton);
     m_soundButton = map.Map(m_soundButton);
@@ -48,6 +52,9 @@ void MenuPanel::RemapReferences(const engine::CloneMap& map) {
     m_returnButton = map.Map(m_returnButton);
     m_statisticsButton = map.Map(m_statisticsButton);
     m_oddsButton = map.Map(m_oddsButton);
+    m_exportButton = map.Map(m_exportButton);
+    m_importButton = map.Map(m_importButton);
+    m_storageNote = map.Map(m_storageNote);
 }
 
 void MenuPanel::Awake() {
@@ -74,6 +81,15 @@ void MenuPanel::Awake() {
     m_returnButton->onClick.Add([this] { Hide(); });
     m_statisticsButton->onClick.Add([this] { Run(m_actions.showEndOfGamePanel); });
     m_oddsButton->onClick.Add([this] { Run(m_actions.showOddsPanel); });
+    // What they show (a message, the browser's file chooser) shows over the game.
+    m_exportButton->onClick.Add([this] {
+        Hide();
+        Run(m_actions.exportGame);
+    });
+    m_importButton->onClick.Add([this] {
+        Hide();
+        Run(m_actions.importGame);
+    });
 }
 
 void MenuPanel::Hide() {
@@ -81,7 +97,7 @@ void MenuPanel::Hide() {
 }
 
 namespace {
-constexpr engine::Vec2 kFrameSize{800, 1240};
+constexpr engine::Vec2 kFrameSize{800, 1520};
 constexpr engine::Vec2 kTitleAt{0, 530};
 constexpr engine::Vec2 kTitleSize{700, 90};
 constexpr engine::Vec2 kButtonSize{640, 120};
@@ -94,6 +110,12 @@ constexpr engine::Vec2 kOffMarkAt{-200, -26};
 constexpr engine::Vec2 kSwitchLabelAt{40, 0};
 constexpr engine::Vec2 kSwitchLabelSize{480, 100};
 constexpr float kFirstRow = 380;
+// Export and import share the last row.
+constexpr engine::Vec2 kHalfButtonSize{310, 120};
+constexpr float kHalfButtonOffset = 165;
+constexpr engine::Vec2 kStorageNoteAt{0, -705};
+constexpr engine::Vec2 kStorageNoteSize{760, 90};
+constexpr int kStorageNoteFontSize = 34;
 constexpr float kRowStep = 140;
 constexpr engine::Color kMarkColor{1, 1, 1, 1};
 constexpr const char* kMusicIcon = "Texture_Game/UI/Icon_Music";
@@ -145,6 +167,16 @@ MenuPanel* BuildMenuPanel(engine::GameObject* parent, MenuActions actions) {
         addEntry("ReStartGame_btn", 5, WidgetStyle::kConfirmColor, MenuTexts::kNewGame);
     menu->m_returnButton =
         addEntry("Return_btn", 6, WidgetStyle::kNeutralColor, MenuTexts::kReturn);
+    menu->m_exportButton =
+        WidgetFactory::AddButton(frame, "ExportGame_btn", {-kHalfButtonOffset, Row(7)},
+                                 kHalfButtonSize, WidgetStyle::kNeutralColor, kExportGameText);
+    menu->m_importButton =
+        WidgetFactory::AddButton(frame, "ImportGame_btn", {kHalfButtonOffset, Row(7)},
+                                 kHalfButtonSize, WidgetStyle::kNeutralColor, kImportGameText);
+    menu->m_storageNote =
+        WidgetFactory::AddLabel(frame, "StorageNote_txt", kStorageNoteAt, kStorageNoteSize,
+                                kStorageNoteFontSize, kMayBeClearedText);
+    menu->m_storageNote->gameObject().SetActive(false);
     return menu;
 }
 

@@ -9,6 +9,7 @@ namespace engine {
 class Button;
 class CloneMap;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace hexmerge {
@@ -19,10 +20,13 @@ struct MenuActions {
     std::function<void()> showEndOfGamePanel;
     std::function<void()> showOddsPanel;
     std::function<void()> showGuidePanel;
+    std::function<void()> exportGame;
+    std::function<void()> importGame;
 };
 
-// The menu: the music and sound switches, the guide, the statistics and weight panels and a new
-// game. A switch button has a child "Off_img", shown while it is off, and a label child
+// The menu: the music and sound switches, the guide, the statistics and weight panels, a new
+// game, and exporting and importing the game. A switch button has a child "Off_img", shown while it
+// is off, and a label child
 // ("Music_txt", "Soundeffect_txt") naming its state.
 class MenuPanel : public engine::ComponentOf<MenuPanel> {
 public:
@@ -36,10 +40,16 @@ public:
     engine::Button* m_returnButton = nullptr;
     engine::Button* m_statisticsButton = nullptr;
     engine::Button* m_oddsButton = nullptr;
+    engine::Button* m_exportButton = nullptr;
+    engine::Button* m_importButton = nullptr;
+    // The line that says the storage may be cleared; hidden unless it may.
+    engine::Text* m_storageNote = nullptr;
     MenuActions m_actions;
 
     void RefreshMusicButton();
     void RefreshSoundButton();
+    // Whether the menu says that the browser may clear the saved game.
+    void ShowMayBeCleared(bool mayBe);
 
     void RemapReferences(const engine::CloneMap& map) override;
 

@@ -36,6 +36,16 @@ std::string SaveNotices::Content(const SaveStore::SaveNotice& notice) {
             return texts.GetContent(kSavingAgainText);
         case SaveStore::Notice::PlayingWithoutSave:
             return texts.GetContent(kPlayingWithoutSaveText);
+        case SaveStore::Notice::SetAside:
+            return texts.GetContent(kSetAsideText);
+        case SaveStore::Notice::StorageUnreadable:
+            return texts.GetContent(kStorageUnreadableText);
+        case SaveStore::Notice::OpenElsewhere:
+            return texts.GetContent(kOpenElsewhereText);
+        case SaveStore::Notice::NotSavedHere:
+            return texts.GetContent(kNotSavedHereText);
+        case SaveStore::Notice::TakenOver:
+            return texts.GetContent(kTakenOverText);
     }
     return {};
 }
@@ -46,7 +56,13 @@ bool SaveNotices::Show(const SaveStore::SaveNotice& notice) {
     if (box == nullptr || box->gameObject().activeSelf()) {
         return false;
     }
-    box->ShowMessage1(Content(notice), {}, Texts::Instance().GetContent(kOkText));
+    const Texts& texts = Texts::Instance();
+    if (notice.kind == SaveStore::Notice::OpenElsewhere) {
+        box->ShowMessage2(Content(notice), notice.answered, texts.GetContent(kPlayHereText),
+                          texts.GetContent(kNoText));
+        return true;
+    }
+    box->ShowMessage1(Content(notice), {}, texts.GetContent(kOkText));
     return true;
 }
 

@@ -181,12 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StoreKind{"Memory", [](const TempDir&) { return engine::MakeMemoryPreferences(); }},
         StoreKind{"Sqlite", [](const TempDir& dir) { return OpenOrFail(dir / "prefs.sqlite3"); }},
-        StoreKind{"Slot",
-                  [](const TempDir& dir) {
-                      std::string setAside;
-                      return engine::OpenSlotPreferences(engine::MakeFileSlot(dir / "prefs.txt"),
-                                                         &setAside);
-                  }}),
+        StoreKind{
+            "Slot",
+            [](const TempDir& dir) {
+                return engine::OpenSlotPreferences(engine::MakeFileSlot(dir / "prefs.txt")).store;
+            }}),
     [](const testing::TestParamInfo<StoreKind>& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------------------------

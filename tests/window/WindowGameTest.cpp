@@ -2,16 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "WindowGameFixture.h"
 #include "board/PieceData.h"
 #include "common/ScreenControls.h"
+#include "engine/TempDir.h"
 #include "engine/scene/Widgets.h"
 #include "engine/view/HitTest.h"
+#include "shell/GameTransfer.h"
 #include "state/GameState.h"
+#include "tables/TextIds.h"
+#include "tables/Texts.h"
 #include "ui/GreyFilter.h"
+#include "ui/MessageBox.h"
+#include "window/WindowGame.h"
 
 namespace hexmerge::testing {
 namespace {
@@ -256,6 +263,38 @@ TEST_F(WindowGameTest, APressMovedOffTheButtonBeforeReleaseIsNoTap) {
         SDL_PushEvent(&event);
     }
     Frames(1);
+    Settle();
+    EXPECT_EQ(State(), before);
+}
+
+// A game file dropped onto the window is offered for import; the answer yes plays it.
+TEST_F(WindowGameTest, AGameFileDroppedOntoTheWindowIsImportedOnceThePlayerAgrees) {
+    engine_test::TempDir dir;
+    const std::string exported = GameTransfer::ExportText();
+    const GameSnapshot before = State();
+    BoardCell* cell = QuietEmptyCell();
+    ASSERT_NE(cell, nullptr);
+    Click(CentreOf(cell->gameObject()));
+    Settle();
+    ASSERT_NE(State(), before);
+    std::ofstream(dir / "game.hexmerge", std::ios::binary) << exported;
+    std::ofstream(dir / "notes.txt") << "not a game\n";
+    app::ConnectGameTransfer(*m_window);
+    const MessageBox* box = MainScreen::Instance->m_messageBox;
+    for (const char* file : {"notes.txt", "game.hexmerge"}) {
+        SDL_Event event{};
+        event.type = SDL_DROPFILE;
+        event.drop.file = SDL_strdup((dir / file).string().c_str());
+        SDL_PushEvent(&event);
+        Frames(1);
+        ASSERT_TRUE(box->gameObject().activeSelf()) << file;
+    }
+    EXPECT_EQ(box->m_content->text, Texts::Instance().GetContent(kImportQuestionText))
+        << "the damaged file was refused, the good one asks";
+    Click(CentreOf(box->m_yesButton->gameObject()));
+    Settle();
+    EXPECT_EQ(box->m_content->text, Texts::Instance().GetContent(kImportedText));
+    Click(CentreOf(box->m_okButton->gameObject()));
     Settle();
     EXPECT_EQ(State(), before);
 }

@@ -80,6 +80,31 @@ bool PreferencesStore::BackupTo(const fs::path& /*copy*/, std::string* error) {
     return false;
 }
 
+std::optional<std::string> PreferencesStore::KeepCopy(std::string* error) {
+    const fs::path file = File();
+    if (file.empty()) {
+        *error = "the store keeps no file to copy";
+        return std::nullopt;
+    }
+    const fs::path copy = DamagedCopyName(file);
+    if (!BackupTo(copy, error)) {
+        return std::nullopt;
+    }
+    return copy.string();
+}
+
+std::unique_ptr<PreferencesStore> MakeMemoryCopy(const PreferencesStore& original) {
+    auto copy = MakeMemoryPreferences();
+    for (const PreferencesStore::Entry& entry : original.Entries()) {
+        if (entry.isInt) {
+            copy->SetInt(entry.key, entry.intValue);
+        } else {
+            copy->SetString(entry.key, entry.text);
+        }
+    }
+    return copy;
+}
+
 fs::path DamagedCopyName(const fs::path& file) {
     fs::path base = file;
     base += ".damaged-" + LocalTimeLabel();
@@ -105,15 +130,7 @@ void Preferences::Install(std::unique_ptr<PreferencesStore> store) {
 }
 
 void Preferences::SwitchToThrowAwayCopy() {
-    PreferencesStore& original = Instance();
-    auto copy = MakeMemoryPreferences();
-    for (const PreferencesStore::Entry& entry : original.Entries()) {
-        if (entry.isInt) {
-            copy->SetInt(entry.key, entry.intValue);
-        } else {
-            copy->SetString(entry.key, entry.text);
-        }
-    }
+    auto copy = MakeMemoryCopy(Instance());
     auto replaced = std::move(InstalledStore());
     InstalledStore() = std::move(copy);
     ReplacedStore() = std::move(replaced);

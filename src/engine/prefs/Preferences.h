@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,13 @@ public:
     // returns; not inside a batch. False, with `error` set, when no copy was made (a store that
     // keeps no file makes none).
     virtual bool BackupTo(const std::filesystem::path& copy, std::string* error);
+    // Where the store keeps its entries, for messages ("local storage key hexmerge.prefs");
+    // empty for a store that keeps them only in memory.
+    virtual std::string Describe() const { return File().string(); }
+    // Keeps a copy of every committed entry where a person can find it, before the store is
+    // cleared: the name of the copy, or nothing (with `error` set) when none could be made. A
+    // store kept in a file copies it to DamagedCopyName(File()).
+    virtual std::optional<std::string> KeepCopy(std::string* error);
 };
 
 // Groups the writes of its lifetime into one commit.
@@ -80,6 +88,8 @@ private:
 
 // A throw-away store for tests and `--prefs :memory:`.
 std::unique_ptr<PreferencesStore> MakeMemoryPreferences();
+// A throw-away store holding a copy of every entry of `original`.
+std::unique_ptr<PreferencesStore> MakeMemoryCopy(const PreferencesStore& original);
 
 // A store kept in a file that outlives the process, created with its directories when absent:
 // an SQLite database in the native builds, a text file in the web build's driver (which has no

@@ -110,7 +110,8 @@ std::optional<PreferencesStore::Entry> DecodeLine(std::string_view line) {
 // The entries live in memory; the slot holds their text form as of the last commit.
 class SlotPreferences final : public MapPreferences {
 public:
-    explicit SlotPreferences(std::unique_ptr<StorageSlot> slot) : m_slot(std::move(slot)) {}
+    SlotPreferences(std::unique_ptr<StorageSlot> slot, std::string committedText)
+        : m_slot(std::move(slot)), m_committed(std::move(committedText)) {}
 
     void BeginBatch() override { ++m_batchDepth; }
 
@@ -130,6 +131,13 @@ public:
 
     CommitOutcome LastCommit() const override { return m_lastCommit; }
 
+    std::string Describe() const override { return m_slot->Describe(); }
+
+    // What the slot holds, which a failed commit has not changed.
+    std::optional<std::string> KeepCopy(std::string* error) override {
+        return m_slot->KeepAside(m_committed, error);
+    }
+
 private:
     void Changed() override {
         m_pending = true;
@@ -140,7 +148,9 @@ private:
 
     void Commit() {
         std::string error;
-        if (m_slot->Write(EncodePreferences(Entries()), &error)) {
+        std::string text = EncodePreferences(Entries());
+        if (m_slot->Write(text, &error)) {
+            m_committed = std::move(text);
             m_pending = false;
             m_lastCommit = {};
             return;
@@ -166,6 +176,7 @@ private:
     }
 
     std::unique_ptr<StorageSlot> m_slot;
+    std::string m_committed;
     int m_batchDepth = 0;
     bool m_pending = false;  // a change not yet in the slot
     CommitOutcome m_lastCommit;
@@ -175,14 +186,24 @@ class FileSlot final : public StorageSlot {
 public:
     explicit FileSlot(fs::path file) : m_file(std::move(file)) {}
 
-    std::optional<std::string> Read() override {
-        std::ifstream in(m_file, std::ios::binary);
-        if (!in) {
-            return std::nullopt;
+    bool Read(std::optional<std::string>* text, std::string* error) override {
+        std::error_code statusError;
+        const fs::file_status status = fs::status(m_file, statusError);
+        if (status.type() == fs::file_type::not_found) {
+            text->reset();
+            return true;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        std::ifstream in(m_file, std::ios::binary);
+        std::ostringstream contents;
+        if (in) {
+            contents << in.rdbuf();
+        }
+        if (statusError || !in || in.bad()) {
+            *error = "cannot read " + m_file.string();
+            return false;
+        }
+        *text = contents.str();
+        return true;
     }
 
     bool Write(const std::string& text, std::string* error) override {
@@ -266,27 +287,40 @@ std::optional<std::vector<PreferencesStore::Entry>> DecodePreferences(const std:
     return entries;
 }
 
-std::unique_ptr<PreferencesStore> OpenSlotPreferences(std::unique_ptr<StorageSlot> slot,
-                                                      std::string* setAside) {
-    std::optional<std::string> stored = slot->Read();
+SlotOpening OpenSlotPreferences(std::unique_ptr<StorageSlot> slot) {
+    SlotOpening opening;
+    std::optional<std::string> stored;
+    std::string error;
+    if (!slot->Read(&stored, &error)) {
+        opening.unusable = "The preferences in " + slot->Describe() + " cannot be read (" + error +
+                           "); they are left as they are";
+        opening.readFailed = true;
+        opening.store = MakeMemoryPreferences();
+        return opening;
+    }
     std::optional<std::vector<PreferencesStore::Entry>> entries;
     if (stored) {
         entries = DecodePreferences(*stored);
     }
     if (stored && !entries) {
         const std::string why = "The preferences in " + slot->Describe() + " cannot be read";
-        std::string error;
-        if (auto aside = slot->KeepAside(*stored, &error)) {
-            *setAside = why + "; they were copied to " + *aside;
-        } else {
-            *setAside = why + "; they could not be copied aside (" + error + ")";
+        auto aside = slot->KeepAside(*stored, &error);
+        if (!aside) {
+            // Starting empty would overwrite the only copy with the next commit.
+            opening.unusable = why + ", and they could not be copied aside (" + error +
+                               "); they are left as they are";
+            opening.store = MakeMemoryPreferences();
+            return opening;
         }
+        opening.setAside = why + "; they were copied to " + *aside;
     }
-    auto store = std::make_unique<SlotPreferences>(std::move(slot));
+    auto store = std::make_unique<SlotPreferences>(std::move(slot),
+                                                   entries ? *stored : EncodePreferences({}));
     if (entries) {
         store->Load(std::move(*entries));
     }
-    return store;
+    opening.store = std::move(store);
+    return opening;
 }
 
 std::unique_ptr<StorageSlot> MakeFileSlot(fs::path file) {

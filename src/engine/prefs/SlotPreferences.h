@@ -13,8 +13,9 @@ namespace engine {
 class StorageSlot {
 public:
     virtual ~StorageSlot() = default;
-    // The stored text; nothing when the slot is empty.
-    virtual std::optional<std::string> Read() = 0;
+    // Puts the stored text into `text` (nothing when the slot is empty); false, with `error`
+    // set, when the slot could not be read at all, which says nothing about what it holds.
+    virtual bool Read(std::optional<std::string>* text, std::string* error) = 0;
     // Replaces the stored text; false, with `error` set, when the write was refused.
     virtual bool Write(const std::string& text, std::string* error) = 0;
     // Keeps `text` under a second name beside this slot, for a person to look at; the name used,
@@ -29,11 +30,20 @@ public:
 // not at all. A write the slot refuses (a full quota) is logged as an error and the entries stay
 // in memory, so the next commit tries again with everything.
 //
-// A stored text that cannot be read is not used: it is kept aside with KeepAside, the store
-// starts empty, and `setAside` is set to the sentence that says why and where the text went
-// (left empty otherwise).
-std::unique_ptr<PreferencesStore> OpenSlotPreferences(std::unique_ptr<StorageSlot> slot,
-                                                      std::string* setAside);
+// A stored text that cannot be decoded is not used: it is kept aside with KeepAside and the store
+// starts empty. A slot that cannot be read, or whose text can be neither decoded nor kept aside,
+// is never written: the store is then a throw-away one in memory, so the slot keeps what it holds.
+struct SlotOpening {
+    std::unique_ptr<PreferencesStore> store;
+    // The sentence that says why the stored text was not used and where it went; empty when it
+    // was used.
+    std::string setAside;
+    // The sentence that says why the slot is not written; empty when it is.
+    std::string unusable;
+    // Whether that is because the slot itself could not be read.
+    bool readFailed = false;
+};
+SlotOpening OpenSlotPreferences(std::unique_ptr<StorageSlot> slot);
 
 // The text form of a set of entries: a header line, then one line an entry, ordered by key.
 std::string EncodePreferences(const std::vector<PreferencesStore::Entry>& entries);

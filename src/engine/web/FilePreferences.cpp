@@ -17,14 +17,18 @@ std::unique_ptr<PreferencesStore> OpenDurablePreferences(const std::filesystem::
     return store;
 }
 
+// A file that cannot be read, or kept aside when it cannot be decoded, is not a store to write.
 std::unique_ptr<PreferencesStore> OpenDurablePreferencesSettingAside(
-    const std::filesystem::path& file, std::string* /*error*/, std::string* setAside) {
-    std::string note;
-    auto store = OpenSlotPreferences(MakeFileSlot(file), &note);
-    if (setAside != nullptr) {
-        *setAside = std::move(note);
+    const std::filesystem::path& file, std::string* error, std::string* setAside) {
+    SlotOpening opening = OpenSlotPreferences(MakeFileSlot(file));
+    if (!opening.unusable.empty()) {
+        *error = std::move(opening.unusable);
+        return nullptr;
     }
-    return store;
+    if (setAside != nullptr) {
+        *setAside = std::move(opening.setAside);
+    }
+    return std::move(opening.store);
 }
 
 }  // namespace engine

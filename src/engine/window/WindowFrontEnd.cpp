@@ -391,6 +391,15 @@ void WindowFrontEnd::Handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
             HandleKey(event);
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file != nullptr) {
+                const std::string path = event.drop.file;
+                SDL_free(event.drop.file);
+                if (m_fileDropHandler) {
+                    m_fileDropHandler(path);
+                }
+            }
+            break;
         default:
             break;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,10 @@ public:
     void Draw() override;
 
     void SetKeyHandler(KeyHandler handler) override { m_keyHandler = std::move(handler); }
+    // Called with the path of every file dropped onto the window.
+    void SetFileDropHandler(std::function<void(const std::string& path)> handler) {
+        m_fileDropHandler = std::move(handler);
+    }
     // The window was closed (or the system asked the program to quit).
     bool QuitRequested() const { return m_quit; }
     // Seconds of real time since the previous frame, capped (see FrameClock).
@@ -149,6 +154,7 @@ private:
     std::unique_ptr<TextRenderer> m_texts;
     std::unique_ptr<SceneRenderer> m_sceneRenderer;
     KeyHandler m_keyHandler;
+    std::function<void(const std::string& path)> m_fileDropHandler;
     FrameClock m_clock;
     view::PointerTaps m_taps{*this};
     bool m_quit = false;
