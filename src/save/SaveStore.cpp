@@ -378,6 +378,12 @@ void SaveStore::Write() {
     WriteBestScore();
 }
 
+void SaveStore::WriteRescue() {
+    Commit commit(*this);
+    WriteBoard();
+    WriteAdvert();
+}
+
 int SaveStore::BestScore() const {
     return Store().GetInt(kBestScoreKey);
 }

@@ -87,6 +87,9 @@ public:
     // The records of a closed turn: base data, new and stored pieces, board, steps, the best
     // score when the turn beat it, and the statistics counted in the turn, in one commit.
     void Write();
+    // The rescue: the emptied board and the spent rescue in one commit, at once, since no turn
+    // closes after it to write the board.
+    void WriteRescue();
     // A tap that ended without closing a turn (nothing could be picked up).
     void CloseTurnUnchanged();
     // Quitting: what still waits to be saved is committed, unless a turn is in flight.
