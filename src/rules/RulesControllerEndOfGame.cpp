@@ -199,17 +199,21 @@ bool RulesController::OfferHelpOnNoSteps() {
     return true;
 }
 
+// The cleared save, the fresh game and its first advert view are one commit: a kill in between
+// would leave a new game without its count, or with another first piece than the one shown.
 void RulesController::RestartGame() {
     RoutineHost::Instance()->StopAllCoroutines();
     m_board->Clear();
-    GameState::Instance().Reset();
-    m_turnNumber = 1;
-    if (MainScreen::Instance != nullptr) {
-        MainScreen::Instance->RestartGame();
-    }
-    if (RewardGate* gate = Gate()) {
-        gate->RequestInterstitial([] {});
-    }
+    SaveStore::Instance().InOneCommit([this] {
+        GameState::Instance().Reset();
+        m_turnNumber = 1;
+        if (MainScreen::Instance != nullptr) {
+            MainScreen::Instance->RestartGame();
+        }
+        if (RewardGate* gate = Gate()) {
+            gate->RequestInterstitial([] {});
+        }
+    });
 }
 
 }  // namespace hexmerge

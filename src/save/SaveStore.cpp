@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/BoardCell.h"
@@ -334,6 +335,9 @@ void SaveStore::Clear() {
 void SaveStore::Read() {
     m_turnOpen = false;
     m_statisticsPending = false;
+    if (std::exchange(s_fileSetAside, false)) {
+        Tell({Notice::SetAside, engine::WriteFault::None});
+    }
     if (auto damage = FindDamage()) {
         KeepCopyBeforeClearing(damage->record, "is damaged (" + damage->fault + ")");
         Clear();
@@ -376,6 +380,11 @@ void SaveStore::Write() {
     WriteBoard();
     WriteStep();
     WriteBestScore();
+}
+
+void SaveStore::InOneCommit(const std::function<void()>& work) {
+    Commit commit(*this);
+    work();
 }
 
 void SaveStore::WriteRescue() {
@@ -463,7 +472,7 @@ std::optional<SaveStore::Damage> SaveStore::FindDamage() const {
         }
         std::string why;
         if (!text->empty() && !reads(*text, &why)) {
-            return Damage{key, "\"" + *text + "\": " + why};
+            return Damage{key, "\"" + SaveRecords::Excerpt(*text) + "\": " + why};
         }
     }
     return std::nullopt;
@@ -482,6 +491,7 @@ void SaveStore::KeepCopyBeforeClearing(const std::string& record, const std::str
     if (Store().BackupTo(copy, &error)) {
         engine::Log::Error(line + "A copy of the save is kept as " + copy.string() +
                            ". A new game starts.");
+        Tell({Notice::SetAside, engine::WriteFault::None});
         return;
     }
     // Clearing without a copy would lose the game for good: the file is left as it is.

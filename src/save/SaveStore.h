@@ -49,7 +49,7 @@ public:
     static inline SaveStore* s_instance = nullptr;
 
     // What the player must be told about the save.
-    enum class Notice { CannotSave, SavingAgain, PlayingWithoutSave };
+    enum class Notice { CannotSave, SavingAgain, PlayingWithoutSave, SetAside };
     struct SaveNotice {
         Notice kind;
         engine::WriteFault fault;  // why saving fails, for CannotSave
@@ -58,6 +58,9 @@ public:
     // RepeatUnshownNotice. Installed by the shell, which knows the screen.
     using NoticeHandler = std::function<bool(const SaveNotice&)>;
     static void SetNoticeHandler(NoticeHandler handler);
+    // The save file was set aside before the store was opened; the player is told once the
+    // game reads its save.
+    static void NoteFileSetAside() { s_fileSetAside = true; }
     // Shows the last notice that found no screen to show it, once one is there.
     void RepeatUnshownNotice();
 
@@ -90,6 +93,9 @@ public:
     // The rescue: the emptied board and the spent rescue in one commit, at once, since no turn
     // closes after it to write the board.
     void WriteRescue();
+    // Runs `work` (a restart: clearing, a fresh game and its first counts) as one commit, so a
+    // kill leaves the old game or the whole new one.
+    void InOneCommit(const std::function<void()>& work);
     // A tap that ended without closing a turn (nothing could be picked up).
     void CloseTurnUnchanged();
     // Quitting: what still waits to be saved is committed, unless a turn is in flight.
@@ -132,6 +138,7 @@ public:
 private:
     class Commit;
     static inline NoticeHandler s_noticeHandler;
+    static inline bool s_fileSetAside = false;
 
     void WriteBestScore();
     static engine::PreferencesStore& Store();

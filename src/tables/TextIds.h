@@ -33,6 +33,7 @@ inline constexpr int kSoundOffText = 516;
 inline constexpr int kKeptInMemoryText = 2001;
 inline constexpr int kSavingAgainText = 2002;
 inline constexpr int kPlayingWithoutSaveText = 2003;
+inline constexpr int kSetAsideText = 2004;
 inline constexpr int kDiskFullText = 2011;
 inline constexpr int kReadOnlyText = 2012;
 inline constexpr int kDiskErrorText = 2013;

@@ -36,6 +36,8 @@ std::string SaveNotices::Content(const SaveStore::SaveNotice& notice) {
             return texts.GetContent(kSavingAgainText);
         case SaveStore::Notice::PlayingWithoutSave:
             return texts.GetContent(kPlayingWithoutSaveText);
+        case SaveStore::Notice::SetAside:
+            return texts.GetContent(kSetAsideText);
     }
     return {};
 }

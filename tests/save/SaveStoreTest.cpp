@@ -373,6 +373,7 @@ TEST_F(SaveStoreTest, EveryMultiKeyWriteIsOneCommit) {
         {"Clear", [&] { Saver().Clear(); }},
         {"Read of an empty save", [&] { Saver().Read(); }},
         {"Write of a first turn", [&] { Saver().Write(); }},
+        {"Restart", [&] { Logic().RestartGame(); }},
     };
     for (const auto& [name, operation] : operations) {
         store->commits = 0;
