@@ -198,11 +198,38 @@ protected:
         GTEST_SKIP() << (disk).WhyNot();                         \
     }
 
+// The log is made at its full size when the save opens, and turns then overwrite it in place;
+// a disk too full for that room leaves the log to grow with every turn, which a full disk
+// stops.
+constexpr off_t kLessThanTheLogsRoom = 200 * 1024;
+
+// Once the log has its room, a full disk costs no turn: every turn is saved and nothing is told.
+TEST_F(SaveFaultTest, AFullDiskAfterTheLogHasItsRoomStillSavesEveryTurn) {
+    SmallDisk disk(m_dir / "disk");
+    REQUIRE_SMALL_DISK(disk);
+    const fs::path file = m_dir / "disk" / "prefs.sqlite3";
+    CliProcess game(Args(file));
+    ASSERT_TRUE(game.Started());
+    PlayTurn(game);
+    disk.Fill();
+    json last;
+    for (int turn = 0; turn < 3; ++turn) {
+        last = PlayTurn(game);
+        EXPECT_EQ(MessageOf(last), "") << last["message"];
+    }
+    const auto prefs = Ask(game, "prefs\n");
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(PiecesOfRecord(prefs->value("Checkerboard", "")), PiecesOfDump(last));
+    game.Send("quit\n");
+    EXPECT_EQ(game.Wait(), 0);
+}
+
 // Told at once, kept in memory, nothing on disk lost, saved again at the next turn.
 TEST_F(SaveFaultTest, AFullDiskIsToldAtOnceAndTheNextTurnSavesAgain) {
     SmallDisk disk(m_dir / "disk");
     REQUIRE_SMALL_DISK(disk);
     const fs::path file = m_dir / "disk" / "prefs.sqlite3";
+    disk.Fill(kLessThanTheLogsRoom);
     CliProcess game(Args(file));
     ASSERT_TRUE(game.Started());
     const json saved = PlayTurn(game);
@@ -227,6 +254,7 @@ TEST_F(SaveFaultTest, ATurnThatCouldNotBeSavedIsSavedOnQuit) {
     SmallDisk disk(m_dir / "disk");
     REQUIRE_SMALL_DISK(disk);
     const fs::path file = m_dir / "disk" / "prefs.sqlite3";
+    disk.Fill(kLessThanTheLogsRoom);
     CliProcess game(Args(file));
     ASSERT_TRUE(game.Started());
     PlayTurn(game);
@@ -428,7 +456,8 @@ TEST_F(SaveFaultTest, DamageFoundAtOpenIsSetAsideAndTold) {
         for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
             const std::string file = entry.path().filename().string();
             kept += file.find(".damaged-") != std::string::npos &&
-                    file.find("-wal") == std::string::npos;
+                    file.find("-wal") == std::string::npos &&
+                    file.find("-shm") == std::string::npos;
         }
         EXPECT_EQ(kept, 1);
     }

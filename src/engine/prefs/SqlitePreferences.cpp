@@ -402,7 +402,11 @@ std::string SqlitePreferences::OpenDatabase() {
     const std::string name = immutable ? ImmutableUri(m_file) : m_file.string();
     const int flags = m_readOnly ? SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0)
                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (!m_readOnly) {
+    std::error_code sizeError;
+    const bool newFile = fs::file_size(m_file, sizeError) == 0 && !sizeError;
+    // SQLite deletes the log of a database without pages, so a new file gets its room when it
+    // is opened again below.
+    if (!m_readOnly && !newFile) {
         MakeRoomForLog();
     }
     const int opened = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
@@ -410,6 +414,13 @@ std::string SqlitePreferences::OpenDatabase() {
         return OpenFailure(opened, m_db != nullptr ? LastError() : sqlite3_errstr(opened));
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    std::string detail;
+    // The game's own lock already keeps every other copy out, so SQLite takes its locks once
+    // for the session and keeps the log's index in memory; set before the first read, or SQLite
+    // would have made a shared index file already.
+    if (!m_readOnly && !Execute("PRAGMA locking_mode=EXCLUSIVE", detail)) {
+        return OpenFailure(sqlite3_errcode(m_db), detail);
+    }
     // Before anything is written to it: a database that another program keeps is not ours.
     bool ours = false;
     if (std::string foreign = CheckApplicationId(&ours); !foreign.empty()) {
@@ -422,13 +433,9 @@ std::string SqlitePreferences::OpenDatabase() {
         // Our own mark on a schema that is not ours: the file is damaged, not foreign.
         return OpenFailure(SQLITE_CORRUPT, "its schema is not the one the game writes");
     }
-    std::string detail;
-    // The game's own lock already keeps every other copy out, so SQLite takes its locks once
-    // for the session and keeps the log's index in memory. WAL with synchronous=FULL syncs the
-    // log on every commit, so a write that returned survives a crash or a power cut; the first
-    // statement is also where a foreign file shows itself.
-    for (const char* sql :
-         {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    // WAL with synchronous=FULL syncs the log on every commit, so a write that returned survives
+    // a crash or a power cut; the first statement is also where a foreign file shows itself.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
         if (!m_readOnly && !Execute(sql, detail)) {
             return OpenFailure(sqlite3_errcode(m_db), detail);
         }
@@ -468,6 +475,10 @@ std::string SqlitePreferences::OpenDatabase() {
         if (std::string failure = Prepare(*statement, sql); !failure.empty()) {
             return failure;
         }
+    }
+    if (newFile && !m_readOnly) {
+        CloseDatabase();
+        return OpenDatabase();
     }
     return {};
 }
