@@ -275,10 +275,17 @@ TEST(SqlitePreferencesTest, ATurnOfUpdatesIsOneLogPageAndTheLogNeverGrows) {
     const LogFrames after = ReadLog(dir / "prefs.sqlite3-wal");
     EXPECT_EQ(after.commits - start.commits, kTurns);
     EXPECT_EQ(after.frames - start.frames, kTurns) << "one page a turn";
+    writeTurn(kTurns);
+    EXPECT_EQ(ReadLog(dir / "prefs.sqlite3-wal").frames, after.frames)
+        << "records that hold their value already are not written again";
     for (int turn = 1; turn <= 300; ++turn) {  // past a checkpoint
         writeTurn(turn);
     }
     EXPECT_EQ(ReadLog(dir / "prefs.sqlite3-wal").fileSize, start.fileSize);
+    store.reset();
+    auto reopened = OpenOrFail(file);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetString("Step"), std::string(120, 'a' + 300 % 26));
 }
 
 TEST(SqlitePreferencesTest, OpenCreatesMissingDirectories) {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -109,6 +110,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue) const override;
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
+    void SetIntRow(std::string_view key, int value);
+    void SetStringRow(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<Entry> Entries() const override;
@@ -170,6 +173,13 @@ private:
     CommitOutcome m_lastCommit;
     // Set when opening failed because the file is not a database or is damaged.
     bool m_unreadable = false;
+    // The values this store wrote, as the file holds them once the open batch commits. Only
+    // this process writes the file while it holds the lock, so a write of the value a key holds
+    // already can be left out: a turn rewrites every record, and most of them do not change.
+    std::map<std::string, Row, std::less<>> m_written;
+    // Whether `key` is known to hold this value already.
+    bool Holds(std::string_view key, int kind, std::int64_t intValue, std::string_view text) const;
+    void Remember(std::string_view key, int kind, std::int64_t intValue, std::string_view text);
 };
 
 SqlitePreferences::~SqlitePreferences() {
@@ -651,7 +661,38 @@ std::string SqlitePreferences::GetString(std::string_view key,
     return std::string(defaultValue);
 }
 
+bool SqlitePreferences::Holds(std::string_view key, int kind, std::int64_t intValue,
+                              std::string_view text) const {
+    const auto it = m_written.find(key);
+    return it != m_written.end() && it->second.kind == kind && it->second.intValue == intValue &&
+           it->second.text == text;
+}
+
+void SqlitePreferences::Remember(std::string_view key, int kind, std::int64_t intValue,
+                                 std::string_view text) {
+    const bool written = m_batchDepth > 0 ? !m_batchFault.Failed() : !m_lastCommit.Failed();
+    if (!written) {
+        m_written.erase(std::string(key));
+        return;
+    }
+    Row& row = m_written[std::string(key)];
+    row.kind = kind;
+    row.intValue = intValue;
+    row.text.assign(text.data() != nullptr ? text.data() : "", text.size());
+}
+
 void SqlitePreferences::SetInt(std::string_view key, int value) {
+    if (Holds(key, kIntKind, value, {}) && (m_batchDepth == 0 || !m_batchFault.Failed())) {
+        if (m_batchDepth == 0) {
+            m_lastCommit = {};
+        }
+        return;
+    }
+    SetIntRow(key, value);
+    Remember(key, kIntKind, value, {});
+}
+
+void SqlitePreferences::SetIntRow(std::string_view key, int value) {
     StatementUse use(m_upsert);
     BindText(m_upsert, 1, key);
     sqlite3_bind_int(m_upsert, 2, kIntKind);
@@ -661,6 +702,17 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 }
 
 void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    if (Holds(key, kTextKind, 0, value) && (m_batchDepth == 0 || !m_batchFault.Failed())) {
+        if (m_batchDepth == 0) {
+            m_lastCommit = {};
+        }
+        return;
+    }
+    SetStringRow(key, value);
+    Remember(key, kTextKind, 0, value);
+}
+
+void SqlitePreferences::SetStringRow(std::string_view key, std::string_view value) {
     StatementUse use(m_upsert);
     BindText(m_upsert, 1, key);
     sqlite3_bind_int(m_upsert, 2, kTextKind);
@@ -670,12 +722,14 @@ void SqlitePreferences::SetString(std::string_view key, std::string_view value) 
 }
 
 void SqlitePreferences::DeleteKey(std::string_view key) {
+    m_written.erase(std::string(key));
     StatementUse use(m_delete);
     BindText(m_delete, 1, key);
     RunWrite(m_delete, "delete the preference", key);
 }
 
 void SqlitePreferences::DeleteAll() {
+    m_written.clear();
     StatementUse use(m_deleteAll);
     RunWrite(m_deleteAll, "delete all preferences", {});
 }
@@ -799,7 +853,9 @@ void SqlitePreferences::Commit() {
     RollBack();
 }
 
+// What the batch wrote is gone, so what this store remembers of it is no longer true.
 void SqlitePreferences::RollBack() {
+    m_written.clear();
     if (InTransaction()) {
         StatementUse use(m_rollback);
         sqlite3_step(m_rollback);
