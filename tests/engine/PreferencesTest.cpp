@@ -415,6 +415,46 @@ int RunAndVanish(const std::function<int()>& work) {
     return WEXITSTATUS(status);
 }
 
+// The journal lives beside the save, so a folder that cannot be written is named in the
+// refusal. Root writes anywhere, so as root the store is opened by a child that has given root
+// up.
+TEST(SqlitePreferencesTest, AFolderThatCannotBeWrittenIsNamed) {
+    TempDir dir;
+    const auto folder = dir / "locked";
+    std::filesystem::create_directory(folder);
+    const auto file = folder / "prefs.sqlite3";
+    std::ofstream(file).close();
+    std::filesystem::permissions(file, std::filesystem::perms::all);
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                    std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                    std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const int exitCode = RunAndVanish([&] {
+        ::close(pipeFds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            return 3;
+        }
+        std::string error;
+        auto store = engine::OpenDurablePreferences(file, &error);
+        const ssize_t written = ::write(pipeFds[1], error.data(), error.size());
+        return store == nullptr && written == static_cast<ssize_t>(error.size()) ? 0 : 2;
+    });
+    ::close(pipeFds[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n = 0; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        error.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    ASSERT_EQ(exitCode, 0) << error;
+    EXPECT_NE(error.find("the folder " + folder.string() + " cannot be written"), std::string::npos)
+        << error;
+}
+
 TEST(SqlitePreferencesTest, CommittedWritesSurviveAnAbruptExitAndOpenBatchesDoNot) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite3";
