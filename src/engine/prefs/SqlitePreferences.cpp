@@ -289,10 +289,12 @@ std::string SqlitePreferences::CheckFolderWritable() const {
 }
 
 // A sync of a file that grew must write its size as well as the data; a log that every turn
-// made longer would pay that on every commit. So the log is made at its full size, written out
-// once, before SQLite opens it: all zeros is a log without a valid header, which SQLite reads
-// as empty and writes from the start, overwriting in place. A log that is there already may
-// hold the last turns of a crash and is left for SQLite to read.
+// made longer would pay that on every commit. So the log is made at its full size before SQLite
+// opens it: all zeros is a log without a valid header, which SQLite reads as empty and writes
+// from the start, overwriting in place. The zeros are left to the first commit's sync, which
+// writes them once with the file's size and, as for any log SQLite opens, syncs the folder, so
+// a start does not wait for them. A log that is there already may hold the last turns of a
+// crash and is left for SQLite to read.
 void SqlitePreferences::MakeRoomForLog() const {
     fs::path log = m_file;
     log += "-wal";
@@ -304,13 +306,15 @@ void SqlitePreferences::MakeRoomForLog() const {
     if (fd < 0) {
         return;  // SQLite makes the log itself, and says so if it cannot
     }
-    const std::vector<char> zeros(static_cast<std::size_t>(kLogRoom), 0);
-    bool written =
-        ::pwrite(fd, zeros.data(), zeros.size(), 0) == static_cast<ssize_t>(zeros.size()) &&
-        ::fdatasync(fd) == 0;
+    static const std::vector<char> zeros(64 * 1024, 0);
+    bool written = true;
+    for (std::int64_t at = 0; written && at < kLogRoom;) {
+        const auto size = static_cast<std::size_t>(
+            std::min<std::int64_t>(kLogRoom - at, static_cast<std::int64_t>(zeros.size())));
+        written = ::pwrite(fd, zeros.data(), size, at) == static_cast<ssize_t>(size);
+        at += static_cast<std::int64_t>(size);
+    }
     ::close(fd);
-    const fs::path folder = m_file.parent_path().empty() ? fs::path(".") : m_file.parent_path();
-    written = written && SyncFile(folder).empty();
     if (!written) {
         fs::resize_file(log, 0, error);  // an empty log is as good as none
     }
