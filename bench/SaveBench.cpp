@@ -94,65 +94,107 @@ void BM_CloseTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseTurn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
-// The floor of a durable turn: one write of 4 KB and its fdatasync, on the file system of the
-// save, measured in the same run; the median of many, in microseconds.
-double SyncFloorMicroseconds(const std::filesystem::path& dir) {
-    const std::filesystem::path file = dir / "floor";
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return 0;
-    }
-    const std::vector<char> block(4096, 'f');
-    std::vector<double> times;
-    for (int i = 0; i < 201; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (::pwrite(fd, block.data(), block.size(), 0) < 0 || ::fdatasync(fd) != 0) {
-            break;
+// The floor of a durable turn: one write of 4 KB and its fdatasync, over a block the file
+// already holds, on the file system of the save.
+class SyncFloor {
+public:
+    explicit SyncFloor(const std::filesystem::path& dir) : m_file(dir / "floor") {
+        m_fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (m_fd >= 0 && !(Sync() && Sync())) {  // the block is placed before the first timing
+            ::close(m_fd);
+            m_fd = -1;
         }
-        times.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
     }
-    ::close(fd);
-    std::filesystem::remove(file);
-    if (times.empty()) {
-        return 0;
+    ~SyncFloor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        std::error_code ignored;
+        std::filesystem::remove(m_file, ignored);
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2),
-                     times.end());
-    return times[times.size() / 2];
+    SyncFloor(const SyncFloor&) = delete;
+    SyncFloor& operator=(const SyncFloor&) = delete;
+
+    bool Usable() const { return m_fd >= 0; }
+    bool Sync() {
+        return ::pwrite(m_fd, m_block.data(), m_block.size(), 0) ==
+                   static_cast<ssize_t>(m_block.size()) &&
+               ::fdatasync(m_fd) == 0;
+    }
+
+private:
+    std::filesystem::path m_file;
+    int m_fd = -1;
+    std::vector<char> m_block = std::vector<char>(4096, 'f');
+};
+
+double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
-// A whole durable turn as the rules make it: the turn opens, the draw, a merge and the piece it
-// made are counted, and the turn's records and counts go to disk in one commit. Reported with
-// the sync floor beside it and the ratio of the two.
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + static_cast<long>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// A whole durable turn as the rules make it: the turn opens, a piece is placed, the draw, a
+// merge and the piece it made are counted, and the turn's records and counts go to disk in one
+// commit. Each turn is paired with one floor sync on the same file system right after it, so
+// that the load of the machine weighs on both alike; the medians of both and their ratio are
+// reported (checkpoints included, every hundredth turn).
 void BM_DurableTurn(benchmark::State& state) {
     SavedGame game("durable");
     if (!game.Error().empty()) {
         state.SkipWithError(game.Error().c_str());
         return;
     }
-    const double floor = SyncFloorMicroseconds(game.Directory());
+    SyncFloor floor(game.Directory());
+    if (!floor.Usable()) {
+        state.SkipWithError("the floor file cannot be synced");
+        return;
+    }
     hexmerge::GameState& data = hexmerge::GameState::Instance();
     hexmerge::PlayStatistics& statistics = hexmerge::PlayStatistics::Instance();
     hexmerge::SaveStore& save = hexmerge::SaveStore::Instance();
-    const auto start = std::chrono::steady_clock::now();
+    const auto& cells = hexmerge::RulesController::Instance->m_cells;
+    std::vector<double> turns;
+    std::vector<double> floors;
+    std::size_t turn = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         save.OpenTurn();
+        hexmerge::BoardCell* cell = cells[1 + 2 * (turn % (cells.size() / 2))];
+        cell->SetPiece(cell->m_pieceData == nullptr ? data.GetPieceData(101) : nullptr,
+                       static_cast<int>(turn) + 100);
         statistics.CountDraw(101);
         statistics.CountMerge();
         statistics.CountPiecesMade(102, 1);
         data.m_score += 10;
         save.Write();
+        turns.push_back(MicrosecondsSince(start));
+        state.PauseTiming();
+        const auto floorStart = std::chrono::steady_clock::now();
+        floor.Sync();
+        floors.push_back(MicrosecondsSince(floorStart));
+        state.ResumeTiming();
+        ++turn;
     }
-    const double perTurn =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count() /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["sync_floor_us"] = floor;
-    state.counters["turn_over_floor"] = floor > 0 ? perTurn / floor : 0;
+    const double turnMedian = Median(turns);
+    const double floorMedian = Median(floors);
+    state.counters["turn_us"] = turnMedian;
+    state.counters["sync_floor_us"] = floorMedian;
+    state.counters["turn_over_floor"] = floorMedian > 0 ? turnMedian / floorMedian : 0;
 }
-BENCHMARK(BM_DurableTurn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_DurableTurn)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // One change of a statistic, written at once as the whole "Statis" record.
 void BM_WriteStatistics(benchmark::State& state) {

@@ -60,6 +60,9 @@ public:
     // The end of the game on a full board: points to what can help, offers the rescue once, or
     // ends the game. Answers whether it showed a dialog.
     bool OfferHelpOnFullBoard();
+    // Whether a board with empty cells is stuck all the same: nothing the player holds or can
+    // get changes it.
+    bool IsDeadEnd() const;
     // Stops a placement when no step is left and offers steps. Answers whether it did.
     bool OfferHelpOnNoSteps();
     // Starts a new game.

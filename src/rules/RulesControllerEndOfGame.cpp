@@ -29,6 +29,9 @@ constexpr int kShovel = 603;
 constexpr int kBomb = 607;
 constexpr int kRefresh = 608;
 
+constexpr int kTrapSkill = 7;
+constexpr int kTrapBuff = 2;
+
 constexpr int kRescueCells = 5;
 constexpr int kRescueDrawsPerCell = 100;
 
@@ -50,6 +53,30 @@ bool Contains(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
+// A trap only takes an empty cell without a trap, and a failed cast picks up nothing when
+// nothing can be collected.
+bool IsTrap(const PieceData* piece) {
+    return piece != nullptr && piece->m_skillId == kTrapSkill;
+}
+
+bool EveryEmptyCellTrapped(const std::vector<BoardCell*>& cells) {
+    return std::all_of(cells.begin(), cells.end(), [](const BoardCell* cell) {
+        return cell->m_pieceData != nullptr || cell->HasBuff(kTrapBuff);
+    });
+}
+
+// Whether the bomb or the refresh is on the bar, or can still be refilled onto it.
+bool CanGetBoardChangingItem() {
+    const GameState& data = GameState::Instance();
+    const Constants& constants = Constants::Instance();
+    const auto available = [&](int id, int refillAmount) {
+        return data.LibraryItemCount(id) > 0 ||
+               (refillAmount > 0 && !Contains(data.m_refilledItems, id));
+    };
+    return available(kBomb, constants.m_refillBombs) ||
+           available(kRefresh, constants.m_refillRefreshes);
+}
+
 MessageBox* Messages() {
     return MainScreen::Instance != nullptr ? MainScreen::Instance->m_messageBox : nullptr;
 }
@@ -66,8 +93,18 @@ void RulesController::ShowEndOfGamePanel() {
     }
 }
 
+// Both pieces in hand are traps and every empty cell has one: no placement, cast, pickup or
+// item can change the board any more, and the watch only passes turns. Such a board is as
+// stuck as a full one.
+bool RulesController::IsDeadEnd() const {
+    const GameState& data = GameState::Instance();
+    return data.ReadyPiece() == nullptr && IsTrap(data.m_currentPiece) &&
+           IsTrap(data.m_storedPiece) && EveryEmptyCellTrapped(m_cells) &&
+           !m_board->HasCollectableCell() && !CanGetBoardChangingItem();
+}
+
 bool RulesController::OfferHelpOnFullBoard() {
-    if (m_board->HasEmptyCell() || HoldsCellClearingPiece()) {
+    if ((m_board->HasEmptyCell() && !IsDeadEnd()) || HoldsCellClearingPiece()) {
         return false;
     }
     MessageBox* messages = Messages();
@@ -114,8 +151,9 @@ void RulesController::OfferRescue() {
         Text(kRescueYesText), Text(kEndGameText));
 }
 
-// Five distinct cells chosen at random are emptied; buffs and coefficients stay. The board is
-// written when the next turn closes.
+// Five distinct cells chosen at random are emptied; buffs and coefficients stay. No turn closes
+// after the rescue, so the board is saved with it: a game quit before the next turn must not
+// come back full with the rescue spent.
 void RulesController::EmptyFiveCells() {
     std::vector<int> chosen;
     const int cellCount = static_cast<int>(m_cells.size());
@@ -137,7 +175,7 @@ void RulesController::EmptyFiveCells() {
         m_cells[index]->SetPiece(nullptr, 0);
     }
     GameState::Instance().m_rescueUsed = true;
-    SaveStore::Instance().WriteAdvert();
+    SaveStore::Instance().WriteRescue();
 }
 
 bool RulesController::OfferHelpOnNoSteps() {
@@ -161,17 +199,21 @@ bool RulesController::OfferHelpOnNoSteps() {
     return true;
 }
 
+// The cleared save, the fresh game and its first advert view are one commit: a kill in between
+// would leave a new game without its count, or with another first piece than the one shown.
 void RulesController::RestartGame() {
     RoutineHost::Instance()->StopAllCoroutines();
     m_board->Clear();
-    GameState::Instance().Reset();
-    m_turnNumber = 1;
-    if (MainScreen::Instance != nullptr) {
-        MainScreen::Instance->RestartGame();
-    }
-    if (RewardGate* gate = Gate()) {
-        gate->RequestInterstitial([] {});
-    }
+    SaveStore::Instance().InOneCommit([this] {
+        GameState::Instance().Reset();
+        m_turnNumber = 1;
+        if (MainScreen::Instance != nullptr) {
+            MainScreen::Instance->RestartGame();
+        }
+        if (RewardGate* gate = Gate()) {
+            gate->RequestInterstitial([] {});
+        }
+    });
 }
 
 }  // namespace hexmerge

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "save/SaveStore.h"
 
 namespace hexmerge {
 
@@ -13,6 +14,7 @@ std::unique_ptr<engine::PreferencesStore> SaveFile::Open(const std::filesystem::
     if (store && !setAside.empty()) {
         engine::Log::Error("The saved game cannot be read, and a new game starts. " + setAside +
                            ".");
+        SaveStore::NoteFileSetAside();
     }
     return store;
 }

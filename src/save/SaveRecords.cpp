@@ -43,11 +43,31 @@ std::optional<T> ParseDecimal(std::string_view field) {
     return value;
 }
 
+// A fault may quote a field of any length.
+constexpr std::size_t kFaultLength = 200;
+
 void SetFault(std::string* fault, std::string text) {
     if (fault != nullptr) {
-        *fault = std::move(text);
+        *fault =
+            text.size() > kFaultLength ? SaveRecords::Excerpt(text, kFaultLength) : std::move(text);
     }
 }
+
+}  // namespace
+
+std::string SaveRecords::Excerpt(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;  // a continuation byte of a UTF-8 character
+    }
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) +
+           " more bytes)";
+}
+
+namespace {
 
 std::string FieldCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " field" : " fields");

@@ -49,6 +49,11 @@ public:
     static std::string Format(const StatisticsRecord& record);
     static std::string FormatAddStepTime(std::int64_t seconds);
 
+    // At most the first `limit` bytes of `text` (never half a character), with how much more
+    // there is: a log line that quotes a record stays readable whatever the record holds.
+    static constexpr std::size_t kExcerptLength = 120;
+    static std::string Excerpt(std::string_view text, std::size_t limit = kExcerptLength);
+
     static std::optional<BaseData> ParseBaseData(std::string_view text, std::string* fault);
     static std::optional<CurrentAndStoredPieces> ParseCurrentAndStored(std::string_view text,
                                                                        std::string* fault);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/BoardCell.h"
@@ -339,6 +340,9 @@ void SaveStore::InOneCommit(const std::function<void()>& writes) {
 void SaveStore::Read() {
     m_turnOpen = false;
     m_statisticsPending = false;
+    if (std::exchange(s_fileSetAside, false)) {
+        Tell({Notice::SetAside, engine::WriteFault::None});
+    }
     if (auto damage = FindDamage()) {
         KeepCopyBeforeClearing(damage->record, "is damaged (" + damage->fault + ")");
         Clear();
@@ -381,6 +385,17 @@ void SaveStore::Write() {
     WriteBoard();
     WriteStep();
     WriteBestScore();
+}
+
+void SaveStore::InOneCommit(const std::function<void()>& work) {
+    Commit commit(*this);
+    work();
+}
+
+void SaveStore::WriteRescue() {
+    Commit commit(*this);
+    WriteBoard();
+    WriteAdvert();
 }
 
 int SaveStore::BestScore() const {
@@ -462,7 +477,7 @@ std::optional<SaveStore::Damage> SaveStore::FindDamage() const {
         }
         std::string why;
         if (!text->empty() && !reads(*text, &why)) {
-            return Damage{key, "\"" + *text + "\": " + why};
+            return Damage{key, "\"" + SaveRecords::Excerpt(*text) + "\": " + why};
         }
     }
     return std::nullopt;

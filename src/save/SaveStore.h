@@ -73,6 +73,9 @@ public:
     // RepeatUnshownNotice. Installed by the shell, which knows the screen.
     using NoticeHandler = std::function<bool(const SaveNotice&)>;
     static void SetNoticeHandler(NoticeHandler handler);
+    // The save file was set aside before the store was opened; the player is told once the
+    // game reads its save.
+    static void NoteFileSetAside() { s_fileSetAside = true; }
     // Shows the last notice that found no screen to show it, once one is there.
     void RepeatUnshownNotice();
     // Tells the player `notice` now, or once there is a screen to tell it on.
@@ -106,6 +109,12 @@ public:
     // The records of a closed turn: base data, new and stored pieces, board, steps, the best
     // score when the turn beat it, and the statistics counted in the turn, in one commit.
     void Write();
+    // The rescue: the emptied board and the spent rescue in one commit, at once, since no turn
+    // closes after it to write the board.
+    void WriteRescue();
+    // Runs `work` (a restart: clearing, a fresh game and its first counts) as one commit, so a
+    // kill leaves the old game or the whole new one.
+    void InOneCommit(const std::function<void()>& work);
     // A tap that ended without closing a turn (nothing could be picked up).
     void CloseTurnUnchanged();
     // Quitting: what still waits to be saved is committed, unless a turn is in flight.
@@ -148,6 +157,7 @@ public:
 private:
     class Commit;
     static inline NoticeHandler s_noticeHandler;
+    static inline bool s_fileSetAside = false;
 
     void WriteBestScore();
     static engine::PreferencesStore& Store();

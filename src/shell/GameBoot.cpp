@@ -44,6 +44,9 @@ Startup* GameBoot::Boot(BootOptions options) {
     InstallServices();
     engine::Resources::Instance().SetRoot(
         options.resources.empty() ? engine::Resources::FindDefaultRoot() : options.resources);
+    for (auto& [path, text] : options.texts) {
+        engine::Resources::Instance().SetText(path, std::move(text));
+    }
     engine::Preferences::Install(options.prefs ? std::move(options.prefs)
                                                : engine::MakeMemoryPreferences());
     if (options.seed) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct BootOptions {
     float dt = 1.0f / 60.0f;                          // frame time of the first frame
     std::optional<double> now;  // local seconds since 1970; set: a manual clock from there
     int languageId = 1;
+    // Text resources handed over in place of the files under `resources`, by resource path
+    // ("Configer/Drop"): a fuzzer plays on tables it made without writing them out.
+    std::map<std::string, std::string> texts;
 };
 
 // The composition root shared by the executables, the tests and the benchmarks: installs the

@@ -53,6 +53,7 @@ void GameState::Init(int languageId) {
     Constants::Instance().Init();
     PieceWeights::Instance().Init();
     DropTable::Instance().Init();
+    RequireDropsMatchPieces();
     Texts::Instance().Init(languageId);
     SkillTable::Instance().Init(std::move(skills));
     // A save of another format version cannot be read as this one: it is dropped. A first start
@@ -131,6 +132,31 @@ void GameState::RequireNamedRows() const {
     }
     GetPieceData(PieceType::Tomb, 1);
     GetPieceData(PieceType::Stone, 1);
+}
+
+// A pickup looks up the drop of the piece it takes and the pieces that drop grants; a name
+// missing from either table would only show as a crash when a player collects it.
+void GameState::RequireDropsMatchPieces() const {
+    const auto& drops = DropTable::Instance().m_drops;
+    for (const auto& [id, piece] : PieceCatalogue::Instance().m_piecesById) {
+        if (piece->m_dropId > 0 && drops.count(piece->m_dropId) == 0) {
+            throw ConfigError("Configer/Config: piece " + std::to_string(id) + " carries drop " +
+                              std::to_string(piece->m_dropId) +
+                              ", which the drop table Configer/Drop lacks");
+        }
+    }
+    for (const auto& [dropId, drop] : drops) {
+        for (std::size_t group = 0; group < drop.m_groups.size(); ++group) {
+            for (const DropItem& item : drop.m_groups[group].m_items) {
+                if (item.m_dropType == DropType::Piece && GetPieceData(item.m_id) == nullptr) {
+                    throw ConfigError("Configer/Drop: drop " + std::to_string(dropId) + ", group " +
+                                      std::to_string(group + 1) + " gives piece " +
+                                      std::to_string(item.m_id) +
+                                      ", which the piece table Configer/Config lacks");
+                }
+            }
+        }
+    }
 }
 
 void GameState::SetScore(int value) {

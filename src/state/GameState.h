@@ -97,6 +97,7 @@ public:
 private:
     GameState() = default;
     void RequireNamedRows() const;
+    void RequireDropsMatchPieces() const;
     void StartStepClock();
     void CloseDraw(const PieceData* drawn);
     void ReportEmptyDraw() const;

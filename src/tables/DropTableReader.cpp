@@ -35,18 +35,27 @@ void DropTableReader::ReadDrop(const engine::XmlNode& node) {
 RandomGroup DropTableReader::ReadGroup(const engine::XmlNode& node, int dropId) const {
     std::vector<DropItem> items;
     for (const engine::XmlNode& item : node.Children()) {
-        items.push_back(ReadItem(item));
+        items.push_back(ReadItem(item, dropId));
     }
-    RandomGroup group(XmlAttributes::GetFloatAttr(node, "probabily", *this),
-                      XmlAttributes::GetIntAttr(node, "times", *this), std::move(items));
+    const int times = XmlAttributes::GetIntAttr(node, "times", *this);
+    if (times > kMaxTries) {
+        Fail(node, "drop " + std::to_string(dropId) + ": a group tried " + std::to_string(times) +
+                       " times, more than " + std::to_string(kMaxTries));
+    }
+    RandomGroup group(XmlAttributes::GetFloatAttr(node, "probabily", *this), times,
+                      std::move(items));
     RequireSomethingToGive(node, group, dropId);
     return group;
 }
 
-DropItem DropTableReader::ReadItem(const engine::XmlNode& node) const {
+DropItem DropTableReader::ReadItem(const engine::XmlNode& node, int dropId) const {
+    const int num = XmlAttributes::GetIntAttr(node, "num", *this);
+    if (num < 0 || num > kMaxGrant) {
+        Fail(node, "drop " + std::to_string(dropId) + ": an item granting " + std::to_string(num) +
+                       ", outside 0 to " + std::to_string(kMaxGrant));
+    }
     return DropItem(static_cast<DropType>(XmlAttributes::GetIntAttr(node, "type", *this)),
-                    XmlAttributes::GetIntAttr(node, "id", *this),
-                    XmlAttributes::GetIntAttr(node, "num", *this),
+                    XmlAttributes::GetIntAttr(node, "id", *this), num,
                     XmlAttributes::GetIntAttr(node, "weight", *this));
 }
 

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,6 +214,79 @@ TEST(SqlitePreferencesTest, DataSurvivesCloseAndReopen) {
     EXPECT_FALSE(reopened->HasKey("Removed"));
 }
 
+// The frames of the log that belong to its current run: those carrying the header's salt.
+struct LogFrames {
+    std::uintmax_t fileSize = 0;
+    int frames = 0;
+    int commits = 0;
+};
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+LogFrames ReadLog(const std::filesystem::path& log) {
+    std::ifstream in(log, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    LogFrames result;
+    result.fileSize = bytes.size();
+    if (bytes.size() < 32) {
+        return result;
+    }
+    const std::size_t pageSize = BigEndian(bytes, 8);
+    const std::uint32_t salts[] = {BigEndian(bytes, 16), BigEndian(bytes, 20)};
+    for (std::size_t at = 32; at + 24 + pageSize <= bytes.size(); at += 24 + pageSize) {
+        if (BigEndian(bytes, at + 8) != salts[0] || BigEndian(bytes, at + 12) != salts[1]) {
+            break;
+        }
+        ++result.frames;
+        result.commits += BigEndian(bytes, at + 4) != 0;
+    }
+    return result;
+}
+
+// A turn rewrites records that exist already: each commit is one page of the log, and the log
+// file keeps the size it was given at open, through a checkpoint too, so a sync never has to
+// write a new file size.
+TEST(SqlitePreferencesTest, ATurnOfUpdatesIsOneLogPageAndTheLogNeverGrows) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    auto store = OpenOrFail(file);
+    ASSERT_NE(store, nullptr);
+    const char* keys[] = {"BaseData", "NewAndSavePiece", "Checkerboard", "Step"};
+    const auto writeTurn = [&](int turn) {
+        PreferencesBatch batch(*store);
+        for (const char* key : keys) {
+            store->SetString(key, std::string(120, 'a' + static_cast<char>(turn % 26)));
+        }
+    };
+    writeTurn(0);
+    const LogFrames start = ReadLog(dir / "prefs.sqlite3-wal");
+    ASSERT_GT(start.fileSize, 0u);
+    constexpr int kTurns = 40;
+    for (int turn = 1; turn <= kTurns; ++turn) {
+        writeTurn(turn);
+    }
+    const LogFrames after = ReadLog(dir / "prefs.sqlite3-wal");
+    EXPECT_EQ(after.commits - start.commits, kTurns);
+    EXPECT_EQ(after.frames - start.frames, kTurns) << "one page a turn";
+    writeTurn(kTurns);
+    EXPECT_EQ(ReadLog(dir / "prefs.sqlite3-wal").frames, after.frames)
+        << "records that hold their value already are not written again";
+    for (int turn = 1; turn <= 300; ++turn) {  // past a checkpoint
+        writeTurn(turn);
+    }
+    EXPECT_EQ(ReadLog(dir / "prefs.sqlite3-wal").fileSize, start.fileSize);
+    store.reset();
+    auto reopened = OpenOrFail(file);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetString("Step"), std::string(120, 'a' + 300 % 26));
+}
+
 TEST(SqlitePreferencesTest, OpenCreatesMissingDirectories) {
     TempDir dir;
     const auto file = dir / "deep/er/prefs.sqlite3";
@@ -337,6 +412,46 @@ int RunAndVanish(const std::function<int()>& work) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+// The journal lives beside the save, so a folder that cannot be written is named in the
+// refusal. Root writes anywhere, so as root the store is opened by a child that has given root
+// up.
+TEST(SqlitePreferencesTest, AFolderThatCannotBeWrittenIsNamed) {
+    TempDir dir;
+    const auto folder = dir / "locked";
+    std::filesystem::create_directory(folder);
+    const auto file = folder / "prefs.sqlite3";
+    std::ofstream(file).close();
+    std::filesystem::permissions(file, std::filesystem::perms::all);
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                    std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                    std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const int exitCode = RunAndVanish([&] {
+        ::close(pipeFds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            return 3;
+        }
+        std::string error;
+        auto store = engine::OpenDurablePreferences(file, &error);
+        const ssize_t written = ::write(pipeFds[1], error.data(), error.size());
+        return store == nullptr && written == static_cast<ssize_t>(error.size()) ? 0 : 2;
+    });
+    ::close(pipeFds[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n = 0; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        error.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    ASSERT_EQ(exitCode, 0) << error;
+    EXPECT_NE(error.find("the folder " + folder.string() + " cannot be written"), std::string::npos)
+        << error;
 }
 
 TEST(SqlitePreferencesTest, CommittedWritesSurviveAnAbruptExitAndOpenBatchesDoNot) {

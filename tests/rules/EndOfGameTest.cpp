@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "rules/RulesFixture.h"
+#include "save/SaveRecords.h"
 #include "state/PlayStatistics.h"
 #include "tables/Texts.h"
 #include "ui/EndOfGamePanel.h"
@@ -27,6 +28,8 @@ constexpr int kShovel = 603;
 constexpr int kDroppingTomb = 403;
 constexpr int kBombItem = 607;
 constexpr int kRefreshItem = 608;
+constexpr int kTrapItem = 605;
+constexpr int kTrapBuff = 2;
 
 class EndOfGameTest : public testing::RulesFixture {
 protected:
@@ -157,11 +160,67 @@ TEST_F(EndOfGameTest, AcceptingTheRescueEmptiesFiveCellsOncePerGame) {
     EXPECT_EQ(engine::Preferences::Instance().GetString("Advert").substr(0, 1), "1");
     EXPECT_TRUE(Cell(9).HasBuff(2)) << "buffs stay on emptied cells";
     EXPECT_FALSE(EndPanelShown());
+    // No turn closes after the rescue: the save holds the emptied board at once, so quitting
+    // now does not bring the full board back with the rescue spent.
+    std::string fault;
+    const auto saved =
+        SaveRecords::ParseBoard(engine::Preferences::Instance().GetString("Checkerboard"), &fault);
+    ASSERT_TRUE(saved.has_value()) << fault;
+    int savedEmpty = 0;
+    for (const SavedCell& cell : *saved) {
+        savedEmpty += cell.m_pieceId == 0;
+    }
+    EXPECT_EQ(savedEmpty, 5);
 
     FillBoard();
     ASSERT_TRUE(Logic().OfferHelpOnFullBoard());
     EXPECT_EQ(Box().m_content->text, Text(6)) << "the rescue is not offered twice";
 }
+
+struct DeadEndCase {
+    std::string name;
+    bool oneEmptyCellUntrapped;
+    int storedPiece;
+    std::vector<int> refilled;
+    bool expectedEnd;
+};
+
+class DeadEndTest : public EndOfGameTest, public ::testing::WithParamInterface<DeadEndCase> {};
+
+// Traps in hand, traps on every empty cell, nothing to collect and no bomb or refresh to get:
+// every tap only passes a turn, so the board is as stuck as a full one.
+TEST_P(DeadEndTest, EndsTheGameOnlyWhenNothingCanChangeTheBoard) {
+    const DeadEndCase c = GetParam();
+    FillBoard();
+    for (int tag : {4, 18, 30}) {
+        Cell(tag).SetPiece(nullptr, 0);
+        Cell(tag).AddBuff(kTrapBuff);
+    }
+    Cell(12).SetPiece(nullptr, 0);
+    if (!c.oneEmptyCellUntrapped) {
+        Cell(12).AddBuff(kTrapBuff);
+    }
+    Store().SetStoredPiece(Piece(c.storedPiece));
+    Store().m_refilledItems = c.refilled;
+    SetLibrary(kTrapItem, 0);
+
+    TapWith(4, kTrapItem);
+    ASSERT_TRUE(RunUntilSettled());
+
+    EXPECT_EQ(MessageShown(), c.expectedEnd);
+    if (c.expectedEnd) {
+        EXPECT_EQ(Box().m_content->text, Text(2)) << "the rescue is offered as on a full board";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, DeadEndTest,
+    ::testing::Values(
+        DeadEndCase{"Stuck", false, kTrapItem, {kBombItem, kRefreshItem}, true},
+        DeadEndCase{"AnUntrappedEmptyCell", true, kTrapItem, {kBombItem, kRefreshItem}, false},
+        DeadEndCase{"APlaceablePieceStored", false, kB1, {kBombItem, kRefreshItem}, false},
+        DeadEndCase{"ARefreshStillRefillable", false, kTrapItem, {kBombItem}, false}),
+    testing::CaseName());
 
 TEST_F(EndOfGameTest, DecliningEndsTheGameAndRestartingGivesAFreshOne) {
     FillBoard();

@@ -198,11 +198,38 @@ protected:
         GTEST_SKIP() << (disk).WhyNot();                         \
     }
 
+// The log is made at its full size when the save opens, and turns then overwrite it in place;
+// a disk too full for that room leaves the log to grow with every turn, which a full disk
+// stops.
+constexpr off_t kLessThanTheLogsRoom = 200 * 1024;
+
+// Once the log has its room, a full disk costs no turn: every turn is saved and nothing is told.
+TEST_F(SaveFaultTest, AFullDiskAfterTheLogHasItsRoomStillSavesEveryTurn) {
+    SmallDisk disk(m_dir / "disk");
+    REQUIRE_SMALL_DISK(disk);
+    const fs::path file = m_dir / "disk" / "prefs.sqlite3";
+    CliProcess game(Args(file));
+    ASSERT_TRUE(game.Started());
+    PlayTurn(game);
+    disk.Fill();
+    json last;
+    for (int turn = 0; turn < 3; ++turn) {
+        last = PlayTurn(game);
+        EXPECT_EQ(MessageOf(last), "") << last["message"];
+    }
+    const auto prefs = Ask(game, "prefs\n");
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(PiecesOfRecord(prefs->value("Checkerboard", "")), PiecesOfDump(last));
+    game.Send("quit\n");
+    EXPECT_EQ(game.Wait(), 0);
+}
+
 // Told at once, kept in memory, nothing on disk lost, saved again at the next turn.
 TEST_F(SaveFaultTest, AFullDiskIsToldAtOnceAndTheNextTurnSavesAgain) {
     SmallDisk disk(m_dir / "disk");
     REQUIRE_SMALL_DISK(disk);
     const fs::path file = m_dir / "disk" / "prefs.sqlite3";
+    disk.Fill(kLessThanTheLogsRoom);
     CliProcess game(Args(file));
     ASSERT_TRUE(game.Started());
     const json saved = PlayTurn(game);
@@ -227,6 +254,7 @@ TEST_F(SaveFaultTest, ATurnThatCouldNotBeSavedIsSavedOnQuit) {
     SmallDisk disk(m_dir / "disk");
     REQUIRE_SMALL_DISK(disk);
     const fs::path file = m_dir / "disk" / "prefs.sqlite3";
+    disk.Fill(kLessThanTheLogsRoom);
     CliProcess game(Args(file));
     ASSERT_TRUE(game.Started());
     PlayTurn(game);
@@ -339,10 +367,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, SaveVersionTest,
 TEST_F(SaveFaultTest, LinksDoNotOpenASecondCopyOnOneSave) {
     LayDownSave(m_file, 1);
     fs::create_symlink(m_file, m_dir / "symbolic.sqlite3");
-    fs::create_hard_link(m_file, m_dir / "hard.sqlite3");
     CliProcess first(Args(m_file));
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(Ask(first, "dump\n"));
+    fs::create_hard_link(m_file, m_dir / "hard.sqlite3");
     for (const char* name : {"prefs.sqlite3", "symbolic.sqlite3", "hard.sqlite3"}) {
         const auto second = testing::RunCli(Args(m_dir / name), "dump\n");
         EXPECT_EQ(second.exitCode, 1) << name;
@@ -351,6 +379,88 @@ TEST_F(SaveFaultTest, LinksDoNotOpenASecondCopyOnOneSave) {
     }
     first.Send("quit\n");
     EXPECT_EQ(first.Wait(), 0);
+}
+
+// The journal of the last turns is named after the path the save was opened by, so a save
+// with a second name could lose turns to a crash; it is refused and left as it is.
+TEST_F(SaveFaultTest, ASaveWithASecondHardLinkIsRefusedWithTheReason) {
+    LayDownSave(m_file, 1);
+    fs::create_hard_link(m_file, m_dir / "hard.sqlite3");
+    const std::string before = Bytes(m_file);
+    for (const char* name : {"prefs.sqlite3", "hard.sqlite3"}) {
+        const auto run = testing::RunCli(Args(m_dir / name), "dump\n");
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_NE(run.err.find("has 2 names (hard links)"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Bytes(m_file), before);
+    fs::remove(m_dir / "hard.sqlite3");
+    EXPECT_EQ(testing::RunCli(Args(m_file), "dump\n").exitCode, 0) << "one name is fine again";
+}
+
+std::int64_t ApplicationId(const fs::path& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &query, nullptr);
+    const std::int64_t id = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return id;
+}
+
+// Damage that only the full check finds: a key in the index that no longer matches its row.
+void DamageTheKeyIndex(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage FROM sqlite_master WHERE name LIKE 'sqlite_autoindex_%'",
+                       -1, &query, nullptr);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const int page = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    std::string bytes = Bytes(file);
+    const std::size_t start = static_cast<std::size_t>(page - 1) * 4096;
+    const std::size_t at = bytes.find("HasData", start);
+    ASSERT_LT(at, start + 4096) << "the key is on the index page";
+    bytes[at + 6] = 'b';  // "HasDatb" keeps the index in order
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A save whose index is damaged, or whose schema is not ours while it carries our mark, is set
+// aside, the player is told, and a new game starts beside the kept copy.
+TEST_F(SaveFaultTest, DamageFoundAtOpenIsSetAsideAndTold) {
+    const std::pair<const char*, std::function<void(const fs::path&)>> damages[] = {
+        {"index", DamageTheKeyIndex},
+        {"schema", [](const fs::path& file) { Sql(file, "ALTER TABLE prefs RENAME TO prefz"); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
+            fs::remove(entry.path());
+        }
+        LayDownSave(m_file, 2);
+        EXPECT_EQ(ApplicationId(m_file), 0x48584D47) << "the save carries the game's mark";
+        damage(m_file);
+        CliProcess game(Args(m_file));
+        ASSERT_TRUE(game.Started());
+        const auto start = Ask(game, "dump\n");
+        ASSERT_TRUE(start);
+        EXPECT_NE(MessageOf(*start).find("A copy of it is kept"), std::string::npos)
+            << *start;
+        EXPECT_EQ(start->at("score"), 0) << "a new game is played";
+        game.Send("quit\n");
+        EXPECT_EQ(game.Wait(), 0);
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
+            const std::string file = entry.path().filename().string();
+            kept += file.find(".damaged-") != std::string::npos &&
+                    file.find("-wal") == std::string::npos &&
+                    file.find("-shm") == std::string::npos;
+        }
+        EXPECT_EQ(kept, 1);
+    }
 }
 
 struct ForeignCase {
@@ -381,7 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT "
                     "NULL, int_value INTEGER, text_value TEXT); CREATE TABLE t(x)",
                     "the table \"t\""},
-        ForeignCase{"OtherColumns", "CREATE TABLE prefs(key TEXT, value TEXT)", "other columns"}),
+        ForeignCase{"OtherColumns", "CREATE TABLE prefs(key TEXT, value TEXT)", "other columns"},
+        ForeignCase{"AnotherProgramsMark", "PRAGMA application_id=1234",
+                    "carries the application id 1234 of another program"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct HostileCase {

@@ -373,6 +373,7 @@ TEST_F(SaveStoreTest, EveryMultiKeyWriteIsOneCommit) {
         {"Clear", [&] { Saver().Clear(); }},
         {"Read of an empty save", [&] { Saver().Read(); }},
         {"Write of a first turn", [&] { Saver().Write(); }},
+        {"Restart", [&] { Logic().RestartGame(); }},
     };
     for (const auto& [name, operation] : operations) {
         store->commits = 0;
@@ -496,6 +497,20 @@ TEST_F(SaveStoreTest, DamageInAStoreWithoutFileIsLoggedAndStartsFresh) {
     EXPECT_NE(errors.lines[0].find("no file"), std::string::npos) << errors.lines[0];
     ExpectFreshGameState();
     ExpectFreshGameRecords();
+}
+
+// A record of any size is quoted in part: the line names the record and stays readable.
+TEST_F(SaveStoreTest, AHugeDamagedRecordIsQuotedInPart) {
+    LayOutPlayedGame(PrefsBeforeBoot());
+    PrefsBeforeBoot().SetString("Checkerboard", "5,101,12,100;" + std::string(1 << 20, '7') + ",x");
+    LoggedErrors errors;
+    Boot();
+    ASSERT_EQ(errors.lines.size(), 1u);
+    const std::string& line = errors.lines[0];
+    EXPECT_NE(line.find("\"Checkerboard\""), std::string::npos) << line.substr(0, 200);
+    EXPECT_NE(line.find("more bytes)"), std::string::npos) << line.substr(0, 200);
+    EXPECT_LT(line.size(), 1000u);
+    ExpectFreshGameState();
 }
 
 // The stored piece of the table's failure rule: an id the table lacks is an empty slot.

@@ -116,7 +116,6 @@ TEST(SimCheckTest, FindsEachKindOfFaultInTheBrokenTables) {
         "piece 611 (Lantern) can never appear",
         "weight tier 5 (scores up to 200000) leaves no candidate while the watch runs",
         "weight tier 6 (scores up to 900) is never used",
-        "drop 1 gives piece 699, which the piece table lacks",
         "text 203 (the select tip of skill 3) is missing in language 2",
     };
     std::vector<std::string> lines;
@@ -128,6 +127,41 @@ TEST(SimCheckTest, FindsEachKindOfFaultInTheBrokenTables) {
     EXPECT_EQ(lines.size(), expected.size()) << result.out;
     for (const std::string& finding : expected) {
         EXPECT_NE(result.out.find(finding), std::string::npos) << finding;
+    }
+}
+
+struct UnplayableDrop {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* finding;
+};
+
+// The game's own tables with one entry of the drop table changed into one the game refuses at
+// start-up; the lint says which and why, as the game would.
+TEST(SimCheckTest, ReportsADropTheGameCannotStartOn) {
+    const UnplayableDrop cases[] = {
+        {"a missing piece", "id=\"608\" num=\"1\" weight=\"10\"",
+         "id=\"699\" num=\"1\" weight=\"10\"",
+         "Configer/Drop: drop 1, group 2 gives piece 699, which the piece table Configer/Config "
+         "lacks"},
+        {"endless tries", "times=\"2\"", "times=\"2147483647\"",
+         "a group tried 2147483647 times, more than 100"},
+    };
+    for (const UnplayableDrop& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_test::TempDir root;
+        std::filesystem::copy(kGameResources + "/Configer", root.Path() / "Configer");
+        const std::filesystem::path drops = root.Path() / "Configer" / "Drop.xml";
+        std::string text = ReadFile(drops);
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(drops, std::ios::trunc) << text;
+
+        const CommandResult result = RunSim("check --resources=" + root.Path().string());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.out.find(c.finding), std::string::npos) << result.out;
     }
 }
 

@@ -168,6 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "<d><drop id=\"6\"><g>"
                   "<i num=\"1\" weight=\"5\"/><i num=\"2\" weight=\"-1\"/></g></drop></d>",
                   "negative weight -1"},
+        FaultCase{"TriesBeyondBound",
+                  "<d><drop id=\"3\">\n<g probabily=\"1\" times=\"2147483647\">"
+                  "<i type=\"1\" num=\"1\"/></g></drop></d>",
+                  "line 2: drop 3: a group tried 2147483647 times, more than 100"},
+        FaultCase{"GrantBeyondBound",
+                  "<d><drop id=\"3\"><g>\n<i type=\"2\" id=\"605\" num=\"1000000\"/>"
+                  "</g></drop></d>",
+                  "line 2: drop 3: an item granting 1000000, outside 0 to 1000"},
+        FaultCase{"NegativeGrant",
+                  "<d><drop id=\"3\"><g><i type=\"2\" id=\"605\" num=\"-5\"/>"
+                  "</g></drop></d>",
+                  "drop 3: an item granting -5"},
         FaultCase{"Missing", "", "resource not found"}),
     [](const auto& testCase) { return testCase.param.name; });
 

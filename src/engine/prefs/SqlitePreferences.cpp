@@ -10,8 +10,10 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -29,6 +31,20 @@ constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kTable = "prefs";
 constexpr const char* kColumns[] = {"key", "kind", "int_value", "text_value"};
 
+// "HXMG": marks the file as a save of this game, so that another program's database is never
+// taken for one and damage to our own schema is told apart from a foreign file.
+constexpr std::int64_t kApplicationId = 0x48584D47;
+
+// The log's room, in pages: a turn writes one, and a checkpoint empties the log every
+// kLogPages of them.
+constexpr int kLogPages = 100;
+constexpr int kPageSize = 4096;
+constexpr int kLogHeaderSize = 32;
+constexpr int kLogFrameHeaderSize = 24;
+// The room is a little more than a checkpoint needs, since a commit may pass the mark.
+constexpr std::int64_t kLogRoom =
+    kLogHeaderSize + std::int64_t{kLogPages + 28} * (kLogFrameHeaderSize + kPageSize);
+
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
     "int_value INTEGER, text_value TEXT)";
@@ -44,6 +60,20 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
     return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
+}
+
+// Empty once `file` (a file or a folder) is on disk, else what went wrong.
+std::string SyncFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const std::string reason = "cannot sync " + file.string() + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return reason;
+    }
+    ::close(fd);
+    return {};
 }
 
 // Leaves a cached statement ready for the next use, and drops the bindings that point into
@@ -80,6 +110,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue) const override;
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
+    void SetIntRow(std::string_view key, int value);
+    void SetStringRow(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<Entry> Entries() const override;
@@ -101,6 +133,10 @@ private:
     void UnlockFile();
     std::string OpenDatabase();
     std::string CheckOwnSchema();
+    std::string CheckApplicationId(bool* ours);
+    std::string CheckSingleName() const;
+    std::string CheckFolderWritable() const;
+    void MakeRoomForLog() const;
     std::string CheckIntegrity();
     std::string Prepare(sqlite3_stmt*& statement, const char* sql);
     std::string OpenFailure(int code, const std::string& detail);
@@ -137,6 +173,13 @@ private:
     CommitOutcome m_lastCommit;
     // Set when opening failed because the file is not a database or is damaged.
     bool m_unreadable = false;
+    // The values this store wrote, as the file holds them once the open batch commits. Only
+    // this process writes the file while it holds the lock, so a write of the value a key holds
+    // already can be left out: a turn rewrites every record, and most of them do not change.
+    std::map<std::string, Row, std::less<>> m_written;
+    // Whether `key` is known to hold this value already.
+    bool Holds(std::string_view key, int kind, std::int64_t intValue, std::string_view text) const;
+    void Remember(std::string_view key, int kind, std::int64_t intValue, std::string_view text);
 };
 
 SqlitePreferences::~SqlitePreferences() {
@@ -169,6 +212,12 @@ std::string SqlitePreferences::Open(std::string* setAside) {
     std::string failure = CreateDirectories();
     if (failure.empty()) {
         failure = LockFile();
+    }
+    if (failure.empty()) {
+        failure = CheckSingleName();
+    }
+    if (failure.empty()) {
+        failure = CheckFolderWritable();
     }
     if (failure.empty()) {
         failure = OpenDatabase();
@@ -209,6 +258,66 @@ std::string SqlitePreferences::MoveAside(const std::string& why, std::string* se
     }
     *setAside = why + "; it was moved to " + aside.string();
     return {};
+}
+
+// SQLite names the journal of unsaved turns after the path it was opened by; opened later by
+// another of the file's names, it would not find that journal and the turns would be lost.
+std::string SqlitePreferences::CheckSingleName() const {
+    struct stat locked {};
+    if (::fstat(m_lockFd, &locked) != 0 || locked.st_nlink <= 1) {
+        return {};
+    }
+    return "The preferences file " + FileName() + " has " + std::to_string(locked.st_nlink) +
+           " names (hard links); the game keeps the journal of its last turns beside the name "
+           "it opens, so a crash could lose turns when the save is opened by another name. "
+           "Remove the other names (a copy of the file is fine) and start the game again";
+}
+
+// The journal is made beside the save; a folder that refuses it would otherwise fail with
+// SQLite's words for it, which do not say where.
+std::string SqlitePreferences::CheckFolderWritable() const {
+    if (m_readOnly) {
+        return {};
+    }
+    const fs::path folder = m_file.parent_path().empty() ? fs::path(".") : m_file.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) {
+        return {};
+    }
+    return "Cannot use the preferences file " + FileName() + ": the folder " + folder.string() +
+           " cannot be written (" + std::strerror(errno) +
+           "), and the game keeps the journal of its last turns there";
+}
+
+// A sync of a file that grew must write its size as well as the data; a log that every turn
+// made longer would pay that on every commit. So the log is made at its full size before SQLite
+// opens it: all zeros is a log without a valid header, which SQLite reads as empty and writes
+// from the start, overwriting in place. The zeros are left to the first commit's sync, which
+// writes them once with the file's size and, as for any log SQLite opens, syncs the folder, so
+// a start does not wait for them. A log that is there already may hold the last turns of a
+// crash and is left for SQLite to read.
+void SqlitePreferences::MakeRoomForLog() const {
+    fs::path log = m_file;
+    log += "-wal";
+    std::error_code error;
+    if (fs::exists(log, error) && fs::file_size(log, error) > 0) {
+        return;
+    }
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;  // SQLite makes the log itself, and says so if it cannot
+    }
+    static const std::vector<char> zeros(64 * 1024, 0);
+    bool written = true;
+    for (std::int64_t at = 0; written && at < kLogRoom;) {
+        const auto size = static_cast<std::size_t>(
+            std::min<std::int64_t>(kLogRoom - at, static_cast<std::int64_t>(zeros.size())));
+        written = ::pwrite(fd, zeros.data(), size, at) == static_cast<ssize_t>(size);
+        at += static_cast<std::int64_t>(size);
+    }
+    ::close(fd);
+    if (!written) {
+        fs::resize_file(log, 0, error);  // an empty log is as good as none
+    }
 }
 
 std::string SqlitePreferences::CreateDirectories() const {
@@ -307,16 +416,37 @@ std::string SqlitePreferences::OpenDatabase() {
     const std::string name = immutable ? ImmutableUri(m_file) : m_file.string();
     const int flags = m_readOnly ? SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0)
                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::error_code sizeError;
+    const bool newFile = fs::file_size(m_file, sizeError) == 0 && !sizeError;
+    // SQLite deletes the log of a database without pages, so a new file gets its room when it
+    // is opened again below.
+    if (!m_readOnly && !newFile) {
+        MakeRoomForLog();
+    }
     const int opened = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (opened != SQLITE_OK) {
         return OpenFailure(opened, m_db != nullptr ? LastError() : sqlite3_errstr(opened));
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    std::string detail;
+    // The game's own lock already keeps every other copy out, so SQLite takes its locks once
+    // for the session and keeps the log's index in memory; set before the first read, or SQLite
+    // would have made a shared index file already.
+    if (!m_readOnly && !Execute("PRAGMA locking_mode=EXCLUSIVE", detail)) {
+        return OpenFailure(sqlite3_errcode(m_db), detail);
+    }
     // Before anything is written to it: a database that another program keeps is not ours.
-    if (std::string foreign = CheckOwnSchema(); !foreign.empty()) {
+    bool ours = false;
+    if (std::string foreign = CheckApplicationId(&ours); !foreign.empty()) {
         return foreign;
     }
-    std::string detail;
+    if (std::string foreign = CheckOwnSchema(); !foreign.empty()) {
+        if (!ours) {
+            return foreign;
+        }
+        // Our own mark on a schema that is not ours: the file is damaged, not foreign.
+        return OpenFailure(SQLITE_CORRUPT, "its schema is not the one the game writes");
+    }
     // WAL with synchronous=FULL syncs the log on every commit, so a write that returned survives
     // a crash or a power cut; the first statement is also where a foreign file shows itself.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
@@ -324,16 +454,30 @@ std::string SqlitePreferences::OpenDatabase() {
             return OpenFailure(sqlite3_errcode(m_db), detail);
         }
     }
+    // A checkpoint every kLogPages pages keeps the log inside the room made for it at open.
+    const std::string checkpoints = "PRAGMA wal_autocheckpoint=" + std::to_string(kLogPages);
+    if (!m_readOnly && !Execute(checkpoints.c_str(), detail)) {
+        return OpenFailure(sqlite3_errcode(m_db), detail);
+    }
     if (std::string damage = CheckIntegrity(); !damage.empty()) {
         return damage;
     }
     if (!m_readOnly && !Execute(kCreateTable, detail)) {
         return OpenFailure(sqlite3_errcode(m_db), detail);
     }
+    if (!m_readOnly && !ours) {
+        const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId);
+        if (!Execute(mark.c_str(), detail)) {
+            return OpenFailure(sqlite3_errcode(m_db), detail);
+        }
+    }
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&m_select, "SELECT kind, int_value, text_value FROM prefs WHERE key = ?1"},
+        // An update in place keeps the row and its key in the index, so a turn changes one page.
         {&m_upsert,
-         "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"},
+         "INSERT INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
+         "text_value = excluded.text_value"},
         {&m_delete, "DELETE FROM prefs WHERE key = ?1"},
         {&m_deleteAll, "DELETE FROM prefs"},
         {&m_selectAll, "SELECT key, kind, int_value, text_value FROM prefs ORDER BY key"},
@@ -346,7 +490,33 @@ std::string SqlitePreferences::OpenDatabase() {
             return failure;
         }
     }
+    if (newFile && !m_readOnly) {
+        CloseDatabase();
+        return OpenDatabase();
+    }
     return {};
+}
+
+// A file marked by another program is not ours; one marked by us is, whatever else it holds.
+std::string SqlitePreferences::CheckApplicationId(bool* ours) {
+    sqlite3_stmt* query = nullptr;
+    if (std::string failure = Prepare(query, "PRAGMA application_id"); !failure.empty()) {
+        return failure;
+    }
+    const int stepped = sqlite3_step(query);
+    const std::int64_t id = stepped == SQLITE_ROW ? sqlite3_column_int64(query, 0) : 0;
+    const std::string detail = LastError();
+    sqlite3_finalize(query);
+    if (stepped != SQLITE_ROW) {
+        return OpenFailure(stepped, detail);
+    }
+    *ours = id == kApplicationId;
+    if (id == 0 || *ours) {
+        return {};
+    }
+    return "The file " + FileName() +
+           " is not a saved game of hexmerge and is left as it is: it carries the application id " +
+           std::to_string(id) + " of another program";
 }
 
 // Ours holds the one table of preferences with its four columns, or nothing yet.
@@ -397,7 +567,7 @@ std::string SqlitePreferences::CheckOwnSchema() {
 
 std::string SqlitePreferences::CheckIntegrity() {
     sqlite3_stmt* check = nullptr;
-    if (std::string failure = Prepare(check, "PRAGMA quick_check(1)"); !failure.empty()) {
+    if (std::string failure = Prepare(check, "PRAGMA integrity_check(1)"); !failure.empty()) {
         return failure;
     }
     std::string verdict;
@@ -495,7 +665,38 @@ std::string SqlitePreferences::GetString(std::string_view key,
     return std::string(defaultValue);
 }
 
+bool SqlitePreferences::Holds(std::string_view key, int kind, std::int64_t intValue,
+                              std::string_view text) const {
+    const auto it = m_written.find(key);
+    return it != m_written.end() && it->second.kind == kind && it->second.intValue == intValue &&
+           it->second.text == text;
+}
+
+void SqlitePreferences::Remember(std::string_view key, int kind, std::int64_t intValue,
+                                 std::string_view text) {
+    const bool written = m_batchDepth > 0 ? !m_batchFault.Failed() : !m_lastCommit.Failed();
+    if (!written) {
+        m_written.erase(std::string(key));
+        return;
+    }
+    Row& row = m_written[std::string(key)];
+    row.kind = kind;
+    row.intValue = intValue;
+    row.text.assign(text.data() != nullptr ? text.data() : "", text.size());
+}
+
 void SqlitePreferences::SetInt(std::string_view key, int value) {
+    if (Holds(key, kIntKind, value, {}) && (m_batchDepth == 0 || !m_batchFault.Failed())) {
+        if (m_batchDepth == 0) {
+            m_lastCommit = {};
+        }
+        return;
+    }
+    SetIntRow(key, value);
+    Remember(key, kIntKind, value, {});
+}
+
+void SqlitePreferences::SetIntRow(std::string_view key, int value) {
     StatementUse use(m_upsert);
     BindText(m_upsert, 1, key);
     sqlite3_bind_int(m_upsert, 2, kIntKind);
@@ -505,6 +706,17 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 }
 
 void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    if (Holds(key, kTextKind, 0, value) && (m_batchDepth == 0 || !m_batchFault.Failed())) {
+        if (m_batchDepth == 0) {
+            m_lastCommit = {};
+        }
+        return;
+    }
+    SetStringRow(key, value);
+    Remember(key, kTextKind, 0, value);
+}
+
+void SqlitePreferences::SetStringRow(std::string_view key, std::string_view value) {
     StatementUse use(m_upsert);
     BindText(m_upsert, 1, key);
     sqlite3_bind_int(m_upsert, 2, kTextKind);
@@ -514,12 +726,14 @@ void SqlitePreferences::SetString(std::string_view key, std::string_view value) 
 }
 
 void SqlitePreferences::DeleteKey(std::string_view key) {
+    m_written.erase(std::string(key));
     StatementUse use(m_delete);
     BindText(m_delete, 1, key);
     RunWrite(m_delete, "delete the preference", key);
 }
 
 void SqlitePreferences::DeleteAll() {
+    m_written.clear();
     StatementUse use(m_deleteAll);
     RunWrite(m_deleteAll, "delete all preferences", {});
 }
@@ -643,15 +857,19 @@ void SqlitePreferences::Commit() {
     RollBack();
 }
 
+// What the batch wrote is gone, so what this store remembers of it is no longer true.
 void SqlitePreferences::RollBack() {
+    m_written.clear();
     if (InTransaction()) {
         StatementUse use(m_rollback);
         sqlite3_step(m_rollback);
     }
 }
 
-// VACUUM INTO writes a consistent, compact copy that includes what the log holds; the copy is
-// synced so that it is on disk before the caller goes on to change the original.
+// VACUUM INTO writes a consistent, compact copy that includes what the log holds. It is written
+// under a temporary name, synced, and only then given its name, so that a copy cut short by a
+// kill or a full disk never passes for one; the folder is synced so the name is on disk before
+// the caller goes on to change the original.
 bool SqlitePreferences::BackupTo(const fs::path& copy, std::string* error) {
     auto fail = [&](const std::string& reason) {
         if (error != nullptr) {
@@ -667,34 +885,36 @@ bool SqlitePreferences::BackupTo(const fs::path& copy, std::string* error) {
     if (fs::exists(copy, exists) || exists) {
         return fail("the file is there already");
     }
+    fs::path partial = copy;
+    partial += ".partial";
+    std::error_code ignored;
+    fs::remove(partial, ignored);
     sqlite3_stmt* vacuum = nullptr;
     if (sqlite3_prepare_v2(m_db, "VACUUM INTO ?1", -1, &vacuum, nullptr) != SQLITE_OK) {
         return fail(LastError());
     }
-    const std::string copyName = copy.string();  // the binding points into it
-    BindText(vacuum, 1, copyName);
+    const std::string partialName = partial.string();  // the binding points into it
+    BindText(vacuum, 1, partialName);
     const int stepped = sqlite3_step(vacuum);
     const std::string detail = stepped == SQLITE_DONE ? std::string() : LastError();
     sqlite3_finalize(vacuum);
     if (stepped != SQLITE_DONE) {
-        // A copy cut short by a full disk is no copy; it must not pass for one.
-        std::error_code ignored;
-        fs::remove(copy, ignored);
+        fs::remove(partial, ignored);
         return fail(detail);
     }
-    for (const fs::path& synced :
-         {copy, copy.parent_path().empty() ? fs::path(".") : copy.parent_path()}) {
-        const int fd = ::open(synced.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0) {
-            const std::string reason = std::strerror(errno);
-            if (fd >= 0) {
-                ::close(fd);
-            }
-            std::error_code ignored;
-            fs::remove(copy, ignored);
-            return fail("cannot sync " + synced.string() + ": " + reason);
-        }
-        ::close(fd);
+    if (std::string reason = SyncFile(partial); !reason.empty()) {
+        fs::remove(partial, ignored);
+        return fail(reason);
+    }
+    std::error_code renamed;
+    fs::rename(partial, copy, renamed);
+    if (renamed) {
+        fs::remove(partial, ignored);
+        return fail("cannot name the copy: " + renamed.message());
+    }
+    const fs::path folder = copy.parent_path().empty() ? fs::path(".") : copy.parent_path();
+    if (std::string reason = SyncFile(folder); !reason.empty()) {
+        return fail(reason);
     }
     return true;
 }
