@@ -93,9 +93,37 @@ bool TurnRunner::HoldsCellClearingPiece() const {
     return clears(m_state.currentPiece) || clears(m_state.storedPiece);
 }
 
+// Both pieces in hand are traps and every empty cell has one: no placement, cast, pickup or
+// item can change the board any more, and the watch only passes turns. Such a board is as
+// stuck as a full one.
+bool TurnRunner::IsDeadEnd() const {
+    auto isTrap = [this](int id) {
+        const PieceRow* piece = id != 0 ? m_tables.Piece(id) : nullptr;
+        return piece != nullptr && piece->skillId == skill_id::kTrap;
+    };
+    const bool everyEmptyCellTrapped = std::all_of(
+        m_state.cells.begin(), m_state.cells.end(),
+        [](const CellState& cell) { return !cell.IsEmpty() || cell.HasBuff(buff_id::kTrap); });
+    return m_state.readyPiece == 0 && isTrap(m_state.currentPiece) && isTrap(m_state.storedPiece) &&
+           everyEmptyCellTrapped && !HasCollectableCell() && !CanGetBoardChangingItem();
+}
+
+// Whether the bomb or the refresh is on the bar, or can still be refilled onto it.
+bool TurnRunner::CanGetBoardChangingItem() const {
+    const auto& bar = m_tables.barItems;
+    auto available = [&](int id) {
+        const auto slot = std::find(bar.begin(), bar.end(), id) - bar.begin();
+        const bool refillable = slot < static_cast<std::ptrdiff_t>(bar.size()) &&
+                                m_tables.constants.refillAmounts[slot] > 0 &&
+                                !Contains(m_state.refilledItems, id);
+        return m_state.LibraryCount(id) > 0 || refillable;
+    };
+    return available(piece_id::kBomb) || available(piece_id::kRefresh);
+}
+
 // A full board points to what can still help, offers the rescue once, or ends the game.
 bool TurnRunner::OfferHelpOnFullBoard() {
-    if (HasEmptyCell() || HoldsCellClearingPiece()) {
+    if ((HasEmptyCell() && !IsDeadEnd()) || HoldsCellClearingPiece()) {
         return false;
     }
     if (HasCollectableCell()) {

@@ -143,6 +143,8 @@ private:
     bool OfferHelpOnFullBoard();
     bool OfferHelpOnNoSteps();
     bool HoldsCellClearingPiece() const;
+    bool IsDeadEnd() const;
+    bool CanGetBoardChangingItem() const;
     bool HasEmptyCell() const;
     bool HasCollectableCell() const;
     void EmptyFiveCells();

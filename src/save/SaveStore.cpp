@@ -329,11 +329,6 @@ void SaveStore::Clear() {
     SaveKeyList();
 }
 
-void SaveStore::InOneCommit(const std::function<void()>& writes) {
-    Commit commit(*this);
-    writes();
-}
-
 // ---- The whole game ---------------------------------------------------------------------------
 
 // A read replaces the statistics in memory, so nothing counted before it is pending.

@@ -100,8 +100,6 @@ public:
 
     // Deletes every listed key and empties the list.
     void Clear() override;
-    // Whatever `writes` writes through this store is one commit.
-    void InOneCommit(const std::function<void()>& writes);
     // Reads the whole game into the state store; lays down a fresh game when none is saved.
     void Read() override;
     // A tap starts a turn: the statistics it counts wait for its Write.
@@ -112,8 +110,8 @@ public:
     // The rescue: the emptied board and the spent rescue in one commit, at once, since no turn
     // closes after it to write the board.
     void WriteRescue();
-    // Runs `work` (a restart: clearing, a fresh game and its first counts) as one commit, so a
-    // kill leaves the old game or the whole new one.
+    // Whatever `work` writes through this store is one commit: a restart (clearing, a fresh game
+    // and its first counts), so a kill leaves the old game or the whole new one; an import.
     void InOneCommit(const std::function<void()>& work);
     // A tap that ended without closing a turn (nothing could be picked up).
     void CloseTurnUnchanged();
