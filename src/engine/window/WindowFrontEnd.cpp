@@ -549,12 +549,12 @@ void WindowFrontEnd::WaitOutFrame() {
 }
 
 FrameImage WindowFrontEnd::Capture() {
-    if (!m_drawFrames) {
-        // A window that drew its frames draws the pictures of a scene at rest from the copies
-        // kept at their sizes, which a size's second frame makes: the capture looks the same.
-        Render(SceneView::Collect(), true);
-    }
+    // A window that drew its frames draws the pictures of a scene at rest from the copies kept
+    // at their sizes, which a size's second frame makes: a capture with no frame before it makes
+    // them at once, so it looks the same.
+    m_sprites->SetCopiesAtFirstAsk(!m_drawFrames);
     Render(SceneView::Collect(), true);
+    m_sprites->SetCopiesAtFirstAsk(false);
     m_dirty = true;  // the window still shows the last presented frame
     return LastFrame();
 }
