@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "board/BoardCell.h"
@@ -33,12 +32,26 @@ namespace {
 constexpr long kSettleFrameLimit = 100000;
 constexpr long kFramesLimit = 100000000;
 
+// The white space of the "C" locale, which separates words as a stream read would, without the
+// cost of a stream for every line.
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 std::vector<std::string> SplitWords(const std::string& line) {
-    std::istringstream stream(line);
     std::vector<std::string> words;
-    std::string word;
-    while (stream >> word) {
-        words.push_back(word);
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && IsSpace(line[at])) {
+            ++at;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && !IsSpace(line[at])) {
+            ++at;
+        }
+        if (at > start) {
+            words.emplace_back(line, start, at - start);
+        }
     }
     return words;
 }

@@ -33,6 +33,13 @@ Fault ReadSize(const std::string& text, int* width, int* height) {
     return "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not " + text;
 }
 
+Fault ReadRenderer(const std::string& text, engine::window::RendererChoice* choice) {
+    if (engine::window::ReadRendererChoice(text, choice)) {
+        return std::nullopt;
+    }
+    return "--renderer takes software or accelerated, not " + text;
+}
+
 void Declare(CommandLine& command, WindowCommandLine& line) {
     command.AddFlag("--help,-h", [&line] { line.help = true; });
     command.AddFlag("--windowed", [&line] { line.fullscreen = false; });
@@ -46,6 +53,9 @@ void Declare(CommandLine& command, WindowCommandLine& line) {
     });
     command.AddValue("--size", [&line](const std::string& text) {
         return ReadSize(text, &line.width, &line.height);
+    });
+    command.AddValue("--renderer", [&line](const std::string& text) {
+        return ReadRenderer(text, &line.renderer);
     });
     command.AddValue("--seed",
                      [&line](const std::string& text) { return ReadSeed(text, &line.seed); });
@@ -68,6 +78,8 @@ std::string WindowUsage() {
            "                      board cell (1 to 37) once the screen is at rest; repeatable\n"
            "  --size WxH          the window's size, or the screenshot's, in pixels (e.g.\n"
            "                      1280x720); no smaller than the window's minimum\n"
+           "  --renderer KIND     software or accelerated: how the window draws (default:\n"
+           "                      accelerated where the display has a graphics processor)\n"
            "  --help              this text\n"
            "keys: arrows move the highlight, Enter or Space taps it, Tab goes to the next\n"
            "control; S or N exchanges the pieces, 1 to 4 pick an item, M opens the menu,\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/window/RendererPick.h"
+
 namespace hexmerge::app {
 
 // The command line of the window game.
@@ -21,6 +23,7 @@ struct WindowCommandLine {
     // The window's (or the screenshot's) size; 0 x 0: the default portrait size.
     int width = 0;
     int height = 0;
+    engine::window::RendererChoice renderer = engine::window::RendererChoice::Automatic;
 };
 
 // Parses argv; on a bad option answers nothing and sets `error` to a sentence naming it.

@@ -176,6 +176,7 @@ int RunWindowGame(const WindowCommandLine& line) {
     engine::window::WindowOptions options;
     options.title = "Hexmerge";
     options.fullscreen = line.fullscreen;
+    options.renderer = line.renderer;
     options.offscreen = screenshot;
     options.drawFrames = !screenshot;
     options.fontSearch = font;

@@ -2,11 +2,15 @@
 // rendering) unless another driver is chosen: time from process start to the first frame drawn
 // with the game entered, processor time per frame at rest and during merges, and peak memory.
 //
-//   hexmerge_window_probe
+//   hexmerge_window_probe [--display] [--renderer=software|accelerated]
 //   hexmerge_window_probe --first-frame-only [--started NANOSECONDS]
 //
 // One run prints one line of figures; run it several times and take the medians. Processor times
-// are the whole process's, the mixer's thread included.
+// are the whole process's, the mixer's thread included. The dummy driver presents nothing, so
+// with --display the window opens on the display of DISPLAY instead (an X server such as Xvfb:
+// bench/window/probe-xvfb.sh) with the renderer the game picks there (or the one named), and
+// every frame figure is wall time, the present and the display server's work on it included
+// (frame_clock=wall in the figures; processor time otherwise, frame_clock=cpu).
 //
 // The start is measured in the same run against its floor: the probe starts itself with
 // --first-frame-only and hexmerge_minimal_window (the same libraries, one frame) in turn, five
@@ -81,9 +85,12 @@ double RealtimeSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double CpuSeconds() {
+// Frames are timed by the processor time of the process, or by the wall clock on a display.
+bool g_wallFrames = false;
+
+double FrameSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(g_wallFrames ? CLOCK_MONOTONIC : CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -126,9 +133,9 @@ bool AtRest() {
 std::vector<double> SettleTimed() {
     std::vector<double> times;
     while (!AtRest() && times.size() < 100000) {
-        const double before = CpuSeconds();
+        const double before = FrameSeconds();
         engine::Engine::RunFrame(kDt);
-        times.push_back(CpuSeconds() - before);
+        times.push_back(FrameSeconds() - before);
     }
     return times;
 }
@@ -141,9 +148,9 @@ double Worst(const std::vector<double>& values) {
 std::vector<double> RunTimed(int count) {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
-        const double before = CpuSeconds();
+        const double before = FrameSeconds();
         engine::Engine::RunFrame(kDt);
-        times.push_back(CpuSeconds() - before);
+        times.push_back(FrameSeconds() - before);
     }
     const std::vector<double> rest = SettleTimed();
     times.insert(times.end(), rest.begin(), rest.end());
@@ -328,18 +335,27 @@ std::vector<hexmerge::BoardCell*> MergeSpot() {
 int main(int argc, char** argv) {
     double started = 0;
     bool firstFrameOnly = false;
+    engine::window::RendererChoice renderer = engine::window::RendererChoice::Automatic;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--started" && i + 1 < argc) {
             started = std::stod(argv[i + 1]) * 1e-9;
         } else if (option == "--first-frame-only") {
             firstFrameOnly = true;
+        } else if (option == "--display") {
+            g_wallFrames = true;
+        } else if (option.starts_with("--renderer=") &&
+                   !engine::window::ReadRendererChoice(option.substr(11), &renderer)) {
+            std::fprintf(stderr, "--renderer takes software or accelerated\n");
+            return 2;
         }
     }
     if (started == 0) {
         started = ProcessStartFromProc();
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (!g_wallFrames) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     const double atMain = RealtimeSeconds() - started;
@@ -351,6 +367,7 @@ int main(int argc, char** argv) {
     options.width = 540;
     options.height = 960;
     options.holdFrameRate = false;
+    options.renderer = renderer;
     options.fontSearch = font;
     options.firstPicture =
         std::filesystem::path(HEXMERGE_GAME_RESOURCES) / "Texture_Game/UI/Loading.png";
@@ -388,16 +405,16 @@ int main(int argc, char** argv) {
     const std::vector<double> loading = SettleTimed();
     std::vector<double> rest;
     for (int i = 0; i < kRestFrames; ++i) {
-        const double before = CpuSeconds();
+        const double before = FrameSeconds();
         engine::Engine::RunFrame(kDt);
-        rest.push_back(CpuSeconds() - before);
+        rest.push_back(FrameSeconds() - before);
     }
     std::vector<double> redrawn;
     for (int i = 0; i < kRestFrames / 2; ++i) {
-        const double before = CpuSeconds();
+        const double before = FrameSeconds();
         engine::Engine::RunFrame(kDt);
         window->Redraw();
-        redrawn.push_back(CpuSeconds() - before);
+        redrawn.push_back(FrameSeconds() - before);
     }
 
     hexmerge::GameState& data = hexmerge::GameState::Instance();
@@ -432,7 +449,7 @@ int main(int argc, char** argv) {
     const double screenshot = Median(screenshots.game);
     const double floorScreenshot = Median(screenshots.floor);
     std::printf(
-        "main_ms=%.1f font_ms=%.1f window_ms=%.1f audio_ms=%.1f "
+        "main_ms=%.1f font_ms=%.1f window_ms=%.1f audio_ms=%.1f frame_clock=%s "
         "renderer=%s first_frame_ms=%.1f rest_cpu_ms=%.3f redraw_cpu_ms=%.3f "
         "merge_cpu_ms=%.3f merge_p90_ms=%.3f merge_frames=%zu merges=%d presented=%llu "
         "worst_loading_ms=%.3f worst_merge_ms=%.3f worst_refresh_ms=%.3f worst_panel_ms=%.3f "
@@ -441,8 +458,9 @@ int main(int argc, char** argv) {
         "screenshot_ms=%.1f "
         "floor_screenshot_ms=%.1f screenshot_ratio=%.2f\n",
         Median(starts.main), Median(starts.font), Median(starts.window), Median(starts.audio),
-        window->RendererName(), Median(starts.frame), Median(rest) * 1e3, Median(redrawn) * 1e3,
-        Median(merging) * 1e3, Quantile(merging, 0.9) * 1e3, merging.size(), merges,
+        g_wallFrames ? "wall" : "cpu", window->RendererName(), Median(starts.frame),
+        Median(rest) * 1e3, Median(redrawn) * 1e3, Median(merging) * 1e3,
+        Quantile(merging, 0.9) * 1e3, merging.size(), merges,
         static_cast<unsigned long long>(window->PresentedFrames()), Worst(loading) * 1e3,
         Worst(merging) * 1e3, Worst(refresh) * 1e3, Worst(panels) * 1e3, Worst(guide) * 1e3,
         peakAtRest, peak, pictures, texts, Median(starts.floorMain), Median(starts.floor),

@@ -80,7 +80,7 @@ constexpr std::size_t kFieldRoom = 21;
 void AppendInt(std::string& out, std::int64_t value) {
     char digits[kFieldRoom];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
-    out.append(digits, result.ptr);
+    out.append(digits, static_cast<std::size_t>(result.ptr - digits));
 }
 
 template <typename Range>

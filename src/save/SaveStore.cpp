@@ -564,7 +564,7 @@ void SaveStore::WriteBoard() {
     for (const BoardCell* cell : *cells) {
         saved.push_back(SaveDataOf(*cell));
     }
-    SetString(kBoardKey, SaveRecords::Format(saved));
+    SetString(kBoardKey, m_boardRecord.Format(saved));
 }
 
 bool SaveStore::ReadBoard() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "save/BoardRecordText.h"
 #include "state/SavedGame.h"
 
 namespace engine {
@@ -185,6 +186,7 @@ private:
     // Set by a failed commit: the next commit outside a turn writes every record.
     bool m_rewriteAll = false;
     std::optional<SaveNotice> m_unshownNotice;
+    BoardRecordText m_boardRecord;
 };
 
 }  // namespace hexmerge

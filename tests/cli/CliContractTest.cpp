@@ -85,6 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait soon", "line 4: wait takes seconds"},
                       BadLine{"dump now", "line 4: dump takes no argument"}));
 
+// Words are parted by any run of blanks, tabs or other white space (a script written on
+// Windows ends its lines in a carriage return); a line of white space alone is blank.
+TEST(CliContractTest, WordsArePartedByAnyWhiteSpace) {
+    const auto run = RunCli(TestArgs(), "frames 80\r\n \t\v\f\r\n\t tap \t 19\r\nsettle\ndump\r\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto objects = run.Json();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NE(objects[0]["cells"][18][1], 0) << "the tap placed a piece on cell 19";
+    EXPECT_EQ(RunCli(TestArgs(), "tap\x01 19\n").exitCode, 2) << "a control byte is no space";
+}
+
 TEST(CliContractTest, ALongBadLineIsCutInItsErrorMessage) {
     // A multi-byte character straddles the cut, which must not split it.
     const std::string word = std::string(79, 'x') + "\xC3\xA9" + std::string(20000, 'y');

@@ -55,6 +55,11 @@ TEST(WindowCommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(joined->seed, 43u) << "the last value wins";
     EXPECT_EQ(joined->prefs, "a=b.sqlite3") << "only the first = separates the value";
     EXPECT_TRUE(Parse({}, &error)->screenshot.empty());
+
+    using engine::window::RendererChoice;
+    EXPECT_EQ(Parse({}, &error)->renderer, RendererChoice::Automatic);
+    EXPECT_EQ(Parse({"--renderer", "software"}, &error)->renderer, RendererChoice::Software);
+    EXPECT_EQ(Parse({"--renderer=accelerated"}, &error)->renderer, RendererChoice::Accelerated);
 }
 
 struct BadCase {
@@ -96,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"SizeWithoutHeight",
                               {"--size", "1280"},
                               "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not 1280"},
+                      BadCase{"UnknownRenderer",
+                              {"--renderer=gpu"},
+                              "--renderer takes software or accelerated, not gpu"},
                       BadCase{"SizeOfZero",
                               {"--size", "0x720"},
                               "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not 0x720"}),

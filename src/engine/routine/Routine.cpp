@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/time/Time.h"
@@ -24,9 +23,12 @@ struct Entry {
     bool background = false;
 };
 
+// Most routines end within a few frames, many inside the call that starts them: their entries
+// are kept for the next ones rather than freed, and found by their handle, which grows in start
+// order, with a binary search instead of a map that would allocate for each.
 struct SchedulerState {
-    std::vector<std::unique_ptr<Entry>> entries;  // in start order
-    std::unordered_map<RoutineHandle, Entry*> byId;
+    std::vector<std::unique_ptr<Entry>> entries;  // in start order, so by growing handle
+    std::vector<std::unique_ptr<Entry>> spare;    // finished, for routines to come
     RoutineHandle lastId = 0;
     int passDepth = 0;
     bool needsCompaction = false;
@@ -37,9 +39,17 @@ SchedulerState& State() {
     return state;
 }
 
+// The entry of a routine that has not finished, or null.
+Entry* Find(RoutineHandle handle) {
+    auto& entries = State().entries;
+    const auto it = std::lower_bound(
+        entries.begin(), entries.end(), handle,
+        [](const std::unique_ptr<Entry>& entry, RoutineHandle id) { return entry->id < id; });
+    return it != entries.end() && (*it)->id == handle && (*it)->coroutine ? it->get() : nullptr;
+}
+
 void Finish(Entry& entry) {
     SchedulerState& state = State();
-    state.byId.erase(entry.id);
     if (entry.coroutine) {
         entry.coroutine.destroy();
         entry.coroutine = {};
@@ -52,7 +62,15 @@ void Compact() {
     if (state.passDepth > 0 || !state.needsCompaction) {
         return;
     }
-    std::erase_if(state.entries, [](const std::unique_ptr<Entry>& e) { return !e->coroutine; });
+    std::size_t kept = 0;
+    for (std::unique_ptr<Entry>& entry : state.entries) {
+        if (entry->coroutine) {
+            state.entries[kept++] = std::move(entry);
+        } else {
+            state.spare.push_back(std::move(entry));
+        }
+    }
+    state.entries.resize(kept);
     state.needsCompaction = false;
 }
 
@@ -83,14 +101,20 @@ RoutineHandle RoutineScheduler::Start(const void* host, Routine routine) {
     if (!coroutine) {
         return 0;
     }
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (state.spare.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(state.spare.back());
+        state.spare.pop_back();
+        *entry = Entry{};
+    }
     entry->id = ++state.lastId;
     entry->coroutine = coroutine;
     entry->host = host;
     entry->startFrame = Time::frameCount();
     Entry* raw = entry.get();
     state.entries.push_back(std::move(entry));
-    state.byId[raw->id] = raw;
     const RoutineHandle id = raw->id;
     ++state.passDepth;  // keep `raw` alive: no compaction while the first step runs
     try {
@@ -105,12 +129,11 @@ RoutineHandle RoutineScheduler::Start(const void* host, Routine routine) {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    SchedulerState& state = State();
-    auto it = state.byId.find(handle);
-    if (it == state.byId.end()) {
+    Entry* found = Find(handle);
+    if (found == nullptr) {
         return;
     }
-    Entry& entry = *it->second;
+    Entry& entry = *found;
     if (entry.running) {
         entry.stopped = true;
         return;
@@ -133,15 +156,14 @@ void RoutineScheduler::StopAll(const void* host) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) {
-    SchedulerState& state = State();
-    auto it = state.byId.find(handle);
-    return it != state.byId.end() && !it->second->stopped;
+    const Entry* entry = Find(handle);
+    return entry != nullptr && !entry->stopped;
 }
 
 std::size_t RoutineScheduler::RunningCount() {
     std::size_t count = 0;
-    for (const auto& [id, entry] : State().byId) {
-        if (!entry->stopped) {
+    for (const auto& entry : State().entries) {
+        if (entry->coroutine && !entry->stopped) {
             ++count;
         }
     }
@@ -149,16 +171,15 @@ std::size_t RoutineScheduler::RunningCount() {
 }
 
 void RoutineScheduler::MarkBackground(RoutineHandle handle) {
-    auto it = State().byId.find(handle);
-    if (it != State().byId.end()) {
-        it->second->background = true;
+    if (Entry* entry = Find(handle)) {
+        entry->background = true;
     }
 }
 
 std::size_t RoutineScheduler::BusyCount() {
     std::size_t count = 0;
-    for (const auto& [id, entry] : State().byId) {
-        if (!entry->stopped && !entry->background) {
+    for (const auto& entry : State().entries) {
+        if (entry->coroutine && !entry->stopped && !entry->background) {
             ++count;
         }
     }
@@ -195,7 +216,7 @@ void RoutineScheduler::Reset() {
         entry->coroutine = {};
     }
     state.entries.clear();
-    state.byId.clear();
+    state.spare.clear();
     state.needsCompaction = false;
 }
 

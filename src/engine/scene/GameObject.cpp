@@ -19,6 +19,36 @@ struct SceneState {
     // class has none leaves the list at its first Update.
     std::vector<Component*> updating;
     Component* idleUpdate = nullptr;  // the component whose base Update just ran
+    // The copies an activity walk goes over, one above the other as walks nest (see
+    // RefreshActivity): kept between walks, so a walk allocates nothing.
+    std::vector<Component*> walkedComponents;
+    std::vector<GameObject*> walkedChildren;
+};
+
+// A copy of `items` pushed on `stack`, popped again when it goes.
+template <typename T>
+class StackedCopy {
+public:
+    template <typename Range, typename Get>
+    StackedCopy(std::vector<T*>& stack, const Range& items, Get get)
+        : m_stack(stack), m_from(stack.size()) {
+        for (const auto& item : items) {
+            m_stack.push_back(get(item));
+        }
+        m_to = m_stack.size();
+    }
+    ~StackedCopy() { m_stack.resize(m_from); }
+    StackedCopy(const StackedCopy&) = delete;
+    StackedCopy& operator=(const StackedCopy&) = delete;
+
+    // Indexed, not iterated: walks nested meanwhile may move the stack.
+    std::size_t size() const { return m_to - m_from; }
+    T* operator[](std::size_t i) const { return m_stack[m_from + i]; }
+
+private:
+    std::vector<T*>& m_stack;
+    std::size_t m_from;
+    std::size_t m_to = 0;
 };
 
 SceneState& State() {
@@ -68,17 +98,16 @@ void GameObject::RefreshActivity() {
     }
     m_activeInHierarchy = now;
     // Copies: a life-cycle call may add components or children.
-    std::vector<Component*> components;
-    components.reserve(m_components.size());
-    for (auto& c : m_components) {
-        components.push_back(c.get());
+    SceneState& state = State();
+    const StackedCopy<Component> components(state.walkedComponents, m_components,
+                                            [](const auto& c) { return c.get(); });
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        components[i]->NotifyActivity();
     }
-    for (Component* c : components) {
-        c->NotifyActivity();
-    }
-    const std::vector<GameObject*> children = m_children;
-    for (GameObject* child : children) {
-        child->RefreshActivity();
+    const StackedCopy<GameObject> children(state.walkedChildren, m_children,
+                                           [](GameObject* child) { return child; });
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        children[i]->RefreshActivity();
     }
 }
 

@@ -1,13 +1,13 @@
 // A frame read back from the renderer: its pixels and writing it as a PNG file.
 #include "engine/window/FrameImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "engine/window/PngWrite.h"
 
 namespace engine::window {
 
@@ -19,32 +19,20 @@ Rgba FrameImage::At(int x, int y) const {
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 
-// The PNG is made in memory and written with checked system calls: SDL's file stream reports
-// no error that shows only when its buffer is flushed (a full disk, /dev/full).
+// The PNG is made in memory and written with checked system calls, so a full disk or /dev/full
+// is reported rather than lost in a stream's buffer.
 bool FrameImage::SavePng(const std::filesystem::path& file, std::string* error) const {
-    // The surface only borrows the pixels, which IMG_SavePNG does not change.
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height,
-                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        *error = std::string("cannot hold the frame: ") + SDL_GetError();
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        *error = "cannot encode the frame as PNG for " + file.string() + ": no frame was read";
         return false;
     }
-    // Stored zlib blocks, row filter bytes and chunk headers are all a PNG can add to the pixels.
-    std::vector<std::uint8_t> png(pixels.size() + pixels.size() / 1000 +
-                                  static_cast<std::size_t>(height) + 65536);
-    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-    const bool encoded = memory != nullptr && IMG_SavePNG_RW(surface, memory, 0) == 0;
-    const Sint64 size = encoded ? SDL_RWtell(memory) : 0;
-    if (memory != nullptr) {
-        SDL_RWclose(memory);
-    }
-    SDL_FreeSurface(surface);
-    if (!encoded || size <= 0) {
-        *error = "cannot encode the frame as PNG for " + file.string() + ": " + IMG_GetError();
+    std::string fault;
+    const std::vector<std::uint8_t> png = EncodePng(pixels.data(), width, height, &fault);
+    if (png.empty()) {
+        *error = "cannot encode the frame as PNG for " + file.string() + ": " + fault;
         return false;
     }
-    return WriteFile(file, png.data(), static_cast<std::size_t>(size), error);
+    return WriteFile(file, png.data(), png.size(), error);
 }
 
 bool FrameImage::WriteFile(const std::filesystem::path& file, const std::uint8_t* data,

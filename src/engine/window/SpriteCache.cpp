@@ -370,7 +370,7 @@ SDL_Texture* SpriteCache::Scaled(const Sprite& sprite, bool grey, int width, int
     const bool askedLately =
         !inserted && copy.lastAsked < m_frame && m_frame - copy.lastAsked <= kRepeatFrames;
     copy.lastAsked = m_frame;
-    if (copy.texture == nullptr && askedLately) {
+    if (copy.texture == nullptr && (askedLately || m_copiesAtFirstAsk)) {
         SDL_Texture* source = grey ? GreyTexture(sprite) : Texture(sprite);
         if (source != nullptr) {
             copy.texture = MakeScaledCopy(source, width, height);

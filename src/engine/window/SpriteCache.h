@@ -49,6 +49,9 @@ public:
     void QueueReadAhead(const std::vector<const Sprite*>& sprites);
     // Reads the next queued picture not read yet; false when none is left.
     bool ReadAheadOne();
+    // On: Scaled makes a copy at the first ask, for a single frame that is to look as a window
+    // at rest shows it (a screenshot).
+    void SetCopiesAtFirstAsk(bool on) { m_copiesAtFirstAsk = on; }
     // Null when the file cannot be read as an image (said once in the log).
     SDL_Texture* Texture(const Sprite& sprite);
     SDL_Texture* GreyTexture(const Sprite& sprite);
@@ -148,6 +151,7 @@ private:
     float m_pixelScale = 1;
     std::vector<Sprite> m_readAhead;  // copies: the resource cache may drop its own first
     PictureRead m_firstRead;
+    bool m_copiesAtFirstAsk = false;
     // The first frame's picture as read, freed after the frame that follows it.
     SDL_Surface* m_firstPixelsSpent = nullptr;
     long m_firstFrameShown = 0;

@@ -232,13 +232,7 @@ bool WindowFrontEnd::CreateRenderer(const WindowOptions& options, std::string* e
             SDL_FreeSurface(icon);
         }
     }
-    if (!IsSoftwareOnlyDriver()) {
-        m_renderer =
-            SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    }
-    if (m_renderer == nullptr) {
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    CreateWindowRenderer(options.renderer);
     if (m_renderer == nullptr) {
         *error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
@@ -247,6 +241,30 @@ bool WindowFrontEnd::CreateRenderer(const WindowOptions& options, std::string* e
     m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 &&
               (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return true;
+}
+
+// An accelerated renderer that turns out to rasterize on the processor is given up for the
+// software one, which draws only what changed and presents without a texture in between.
+void WindowFrontEnd::CreateWindowRenderer(RendererChoice choice) {
+    if (choice == RendererChoice::Automatic &&
+        (IsSoftwareOnlyDriver() || DisplayLacksDirectRendering(m_window))) {
+        choice = RendererChoice::Software;
+    }
+    if (choice != RendererChoice::Software) {
+        m_renderer =
+            SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (m_renderer != nullptr && choice == RendererChoice::Automatic &&
+        IsProcessorRasterizer(OpenGlRendererName(m_renderer))) {
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+    }
+    if (m_renderer == nullptr) {
+        // Otherwise SDL gives the software renderer's frame to an accelerated renderer as a
+        // texture to show it, which costs what the software renderer was chosen to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -424,12 +442,34 @@ void WindowFrontEnd::ToggleFullscreen() {
     m_dirty = true;
 }
 
-void WindowFrontEnd::Render(const std::vector<ViewItem>& items, bool whole) {
+std::vector<PixelRect> WindowFrontEnd::Render(const std::vector<ViewItem>& items, bool whole) {
     const Letterbox box = CurrentLetterbox();
-    const std::vector<PixelRect> areas =
+    std::vector<PixelRect> areas =
         m_damage.Update(m_sceneRenderer->Footprints(items, box), box.windowWidth, box.windowHeight,
                         whole || !m_drawsChangesOnly);
     m_sceneRenderer->DrawAreas(items, box, areas);
+    return areas;
+}
+
+// The software renderer draws into the window's own frame, so only the areas drawn again need
+// to reach the display: on X that is what the server copies and composes, which a whole-window
+// present would make it do for every small change.
+void WindowFrontEnd::Present(const std::vector<PixelRect>& areas) {
+    if (m_drawsChangesOnly && m_window != nullptr && SDL_RenderFlush(m_renderer) == 0) {
+        if (areas.empty()) {
+            return;
+        }
+        std::vector<SDL_Rect> rects;
+        rects.reserve(areas.size());
+        for (const PixelRect& area : areas) {
+            rects.push_back({area.x, area.y, area.w, area.h});
+        }
+        if (SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size())) ==
+            0) {
+            return;
+        }
+    }
+    SDL_RenderPresent(m_renderer);
 }
 
 void WindowFrontEnd::Draw() {
@@ -439,8 +479,7 @@ void WindowFrontEnd::Draw() {
     const std::vector<ViewItem> items = SceneView::Collect();
     const std::uint64_t fingerprint = SceneView::Fingerprint(items);
     if (m_dirty || fingerprint != m_lastFingerprint) {
-        Render(items, m_dirty);
-        SDL_RenderPresent(m_renderer);
+        Present(Render(items, m_dirty));
         ++m_presented;
         m_lastFingerprint = fingerprint;
         m_dirty = false;
@@ -492,8 +531,7 @@ void WindowFrontEnd::KeepTextsAhead() {
 }
 
 void WindowFrontEnd::Redraw() {
-    Render(SceneView::Collect(), true);
-    SDL_RenderPresent(m_renderer);
+    Present(Render(SceneView::Collect(), true));
     ++m_presented;
     m_dirty = true;
 }
@@ -520,12 +558,12 @@ void WindowFrontEnd::WaitOutFrame() {
 }
 
 FrameImage WindowFrontEnd::Capture() {
-    if (!m_drawFrames) {
-        // A window that drew its frames draws the pictures of a scene at rest from the copies
-        // kept at their sizes, which a size's second frame makes: the capture looks the same.
-        Render(SceneView::Collect(), true);
-    }
+    // A window that drew its frames draws the pictures of a scene at rest from the copies kept
+    // at their sizes, which a size's second frame makes: a capture with no frame before it makes
+    // them at once, so it looks the same.
+    m_sprites->SetCopiesAtFirstAsk(!m_drawFrames);
     Render(SceneView::Collect(), true);
+    m_sprites->SetCopiesAtFirstAsk(false);
     m_dirty = true;  // the window still shows the last presented frame
     return LastFrame();
 }

@@ -17,6 +17,7 @@
 #include "engine/window/FontLookup.h"
 #include "engine/window/FrameClock.h"
 #include "engine/window/FrameImage.h"
+#include "engine/window/RendererPick.h"
 #include "engine/window/SceneRenderer.h"
 
 struct SDL_Renderer;
@@ -74,6 +75,8 @@ struct WindowOptions {
     bool holdFrameRate = true;
     // Off: frames are not drawn, only captured; a screenshot needs no frame before its own.
     bool drawFrames = true;
+    // A window's renderer (frames in memory always use the software one).
+    RendererChoice renderer = RendererChoice::Automatic;
     SceneRenderer::Colors colors;
 };
 
@@ -133,14 +136,18 @@ private:
     WindowFrontEnd() = default;
     bool Create(const WindowOptions& options, std::string* error);
     bool CreateRenderer(const WindowOptions& options, std::string* error);
+    void CreateWindowRenderer(RendererChoice choice);
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
     void PointerDown(Vec2 pixel);
     void PointerUp(Vec2 pixel);
     Vec2 PointerToPixel(int x, int y) const;
     AlphaProbe Probe();
-    // Draws what changed since the last frame drawn (all of it when `whole`).
-    void Render(const std::vector<ViewItem>& items, bool whole);
+    // Draws what changed since the last frame drawn (all of it when `whole`); answers the areas
+    // drawn.
+    std::vector<PixelRect> Render(const std::vector<ViewItem>& items, bool whole);
+    // Shows the frame drawn in `areas` (the last Render's) on the display.
+    void Present(const std::vector<PixelRect>& areas);
     void WaitOutFrame();
     void ReadAhead();
     void KeepTextsAhead();
