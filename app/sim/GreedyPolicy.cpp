@@ -1,13 +1,13 @@
 // One-move evaluation of every empty cell for the current and the stored piece.
 #include "GreedyPolicy.h"
 
+#include "board/PieceIds.h"
+
 namespace hexmerge::sim {
 namespace {
 
 constexpr double kGroupWorth = 4.0;      // a larger group of equal pieces is a merge on its way
 constexpr double kEnclosureWorth = 6.0;  // a creature with fewer free neighbours is shut in sooner
-constexpr int kAxe = 601;
-constexpr int kShovel = 603;
 
 bool IsOrdinary(int piece) {
     const auto facts = cli::LookUpPiece(piece);
@@ -59,7 +59,7 @@ GreedyPolicy::Best GreedyPolicy::BestCellsFor(int piece, int heldNext,
 Move GreedyPolicy::ChoosePlay(const cli::PlayerView& view, const BoardModel& board,
                               std::mt19937& rng) {
     // An axe or a shovel is kept back for a full board while the stored slot is free.
-    if ((view.current == kAxe || view.current == kShovel) && view.stored == 0) {
+    if (ClearsACell(view.current) && view.stored == 0) {
         return {{"save"}, 0};
     }
     const Best withCurrent = BestCellsFor(view.current, view.stored, board);

@@ -6,21 +6,11 @@
 #include "GreedyPolicy.h"
 #include "LookaheadPolicy.h"
 #include "RandomPolicy.h"
+#include "board/PieceIds.h"
 #include "tables/TextIds.h"
 
 namespace hexmerge::sim {
 namespace {
-
-// Items that free a cell of a full board: from the bar the bomb and the refresh, in hand the
-// axe and the shovel.
-constexpr int kBomb = 607;
-constexpr int kRefresh = 608;
-constexpr int kAxe = 601;
-constexpr int kShovel = 603;
-
-bool IsLifeline(int piece) {
-    return piece == kAxe || piece == kShovel;
-}
 
 bool ContentIs(const cli::OpenMessage& message, int textId) {
     return message.content == cli::TextOf(textId);
@@ -71,7 +61,7 @@ int Policy::AnyOf(const std::vector<int>& tags, std::mt19937& rng) {
 }
 
 std::vector<int> Policy::TargetsFor(int item, const BoardModel& board) {
-    if (IsLifeline(item)) {
+    if (ClearsACell(item)) {
         return LiftableCells(board);
     }
     std::vector<int> occupied;
@@ -146,7 +136,7 @@ Move Policy::PlayFullBoard(const cli::PlayerView& view, const BoardModel& board,
 
 Move Policy::UseBarItem(const cli::PlayerView& view, const BoardModel& board, std::mt19937& rng) {
     for (const cli::BarIcon& icon : view.bar) {
-        if ((icon.item == kBomb || icon.item == kRefresh) && icon.count > 0) {
+        if (FreesAFullBoard(icon.item) && icon.count > 0) {
             Move move;
             if (view.chosen != icon.item) {
                 move.presses.push_back(icon.control);
@@ -160,8 +150,8 @@ Move Policy::UseBarItem(const cli::PlayerView& view, const BoardModel& board, st
 
 Move Policy::UseLifelineInHand(const cli::PlayerView& view, const BoardModel& board,
                                std::mt19937& rng) {
-    const bool inHand = IsLifeline(view.current);
-    if (!inHand && !IsLifeline(view.stored)) {
+    const bool inHand = ClearsACell(view.current);
+    if (!inHand && !ClearsACell(view.stored)) {
         return {};
     }
     Move move;
@@ -177,7 +167,7 @@ Move Policy::AskForRefill(const cli::PlayerView& view) {
         return {};
     }
     for (const cli::BarIcon& icon : view.bar) {
-        if ((icon.item == kBomb || icon.item == kRefresh) && icon.count == 0 &&
+        if (FreesAFullBoard(icon.item) && icon.count == 0 &&
             m_refillsAsked.insert(icon.item).second) {
             return {{icon.control}, 0};
         }

@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "board/PieceData.h"
+#include "board/PieceIds.h"
 #include "engine/core/Random.h"
 #include "motion/RoutineHost.h"
 #include "rules/RulesController.h"
@@ -22,13 +23,6 @@
 namespace hexmerge {
 namespace {
 
-// Holding one of these pieces keeps a full board alive: they can clear a cell.
-constexpr int kAxe = 601;
-constexpr int kShovel = 603;
-// The library items the end of the game points to.
-constexpr int kBomb = 607;
-constexpr int kRefresh = 608;
-
 constexpr int kRescueCells = 5;
 constexpr int kRescueDrawsPerCell = 100;
 
@@ -36,14 +30,13 @@ std::string Text(int id) {
     return Texts::Instance().GetContent(id);
 }
 
-bool Is(const PieceData* piece, int id) {
-    return piece != nullptr && piece->m_id == id;
+bool ClearsACell(const PieceData* piece) {
+    return piece != nullptr && hexmerge::ClearsACell(piece->m_id);
 }
 
 bool HoldsCellClearingPiece() {
     const GameState& data = GameState::Instance();
-    return Is(data.m_currentPiece, kAxe) || Is(data.m_currentPiece, kShovel) ||
-           Is(data.m_storedPiece, kAxe) || Is(data.m_storedPiece, kShovel);
+    return ClearsACell(data.m_currentPiece) || ClearsACell(data.m_storedPiece);
 }
 
 bool Contains(const std::vector<int>& list, int id) {
@@ -77,10 +70,11 @@ bool RulesController::OfferHelpOnFullBoard() {
     const GameState& data = GameState::Instance();
     if (m_board->HasCollectableCell()) {
         messages->ShowMessage1(Text(kCollectableText), {}, Text(kOkText));
-    } else if (data.LibraryItemCount(kBomb) > 0 || data.LibraryItemCount(kRefresh) > 0) {
+    } else if (data.LibraryItemCount(kBombPiece) > 0 || data.LibraryItemCount(kRefreshPiece) > 0) {
         messages->ShowMessage1(Text(kLibraryItemText), {}, Text(kOkText));
     } else if (data.m_rescueUsed) {
-        if (Contains(data.m_refilledItems, kBomb) && Contains(data.m_refilledItems, kRefresh)) {
+        if (Contains(data.m_refilledItems, kBombPiece) &&
+            Contains(data.m_refilledItems, kRefreshPiece)) {
             messages->ShowMessage1(
                 Text(kRescueUsedAllItemsText), [] { ShowEndOfGamePanel(); }, Text(kEndGameText));
         } else {
