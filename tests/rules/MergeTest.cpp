@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/AudioManager.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "rules/RulesFixture.h"
 #include "state/PlayStatistics.h"
@@ -23,7 +24,8 @@ std::vector<std::string> EffectsPlayed() {
     std::vector<std::string> clips;
     for (const engine::AudioEvent& event :
          engine::HeadlessAudioBackend::Installed()->Record().Kept()) {
-        if (event.player != "music" && event.kind == engine::AudioEvent::Kind::Play) {
+        if (event.player != AudioManager::kMusicPlayer &&
+            event.kind == engine::AudioEvent::Kind::Play) {
             clips.push_back(event.clip);
         }
     }
