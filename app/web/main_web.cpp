@@ -21,6 +21,7 @@
 #include "engine/web/WebFrontEnd.h"
 #include "rules/RulesController.h"
 #include "shell/GameBoot.h"
+#include "shell/GameScene.h"
 #include "shell/Locale.h"
 #include "shell/Startup.h"
 #include "window/KeyboardPlay.h"
@@ -35,7 +36,6 @@ EM_JS(double, hm_page_seed, (), { return HexmergeView.pageSeed(); });
 namespace {
 
 constexpr const char* kStorageKey = "hexmerge.prefs";
-constexpr const char* kMarginsPicture = "Texture_Game/UI/Margins";
 // A stall (a tab in the background) is cut to this, so animations go on where they were.
 constexpr float kFrameTimeCap = 0.1f;
 
@@ -126,7 +126,8 @@ int main() {
                            (main != nullptr ? main->StartupError() : std::string("no scene")));
         return 1;
     }
-    s_frontEnd->SetMarginsPicture(engine::Resources::Instance().LoadSprite(kMarginsPicture));
+    s_frontEnd->SetMarginsPicture(
+        engine::Resources::Instance().LoadSprite(hexmerge::kMarginsPicture));
     hexmerge::app::KeyboardPlay::Attach(*s_frontEnd);
     hm_game_ready();
     emscripten_set_main_loop(RunFrame, 0, false);

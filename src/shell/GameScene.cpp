@@ -240,7 +240,7 @@ engine::GameObject* BuildLoadingScreen() {
     auto* object = engine::GameObject::Create("Loading");
     object->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
     auto* image = object->AddComponent<engine::Image>();
-    image->sprite = engine::Resources::Instance().LoadSprite("Texture_Game/UI/Loading");
+    image->sprite = engine::Resources::Instance().LoadSprite(kLoadingPicture);
     // Without its picture the loading screen is a plain dark sheet.
     image->color = image->sprite != nullptr ? engine::Color{1, 1, 1, 1} : kLoadingBackground;
     object->AddComponent<engine::CanvasGroup>();
