@@ -30,13 +30,13 @@ std::string Text(int id) {
     return Texts::Instance().GetContent(id);
 }
 
-bool ClearsACell(const PieceData* piece) {
-    return piece != nullptr && hexmerge::ClearsACell(piece->m_id);
+bool IsCellClearing(const PieceData* piece) {
+    return piece != nullptr && ClearsACell(piece->m_id);
 }
 
 bool HoldsCellClearingPiece() {
     const GameState& data = GameState::Instance();
-    return ClearsACell(data.m_currentPiece) || ClearsACell(data.m_storedPiece);
+    return IsCellClearing(data.m_currentPiece) || IsCellClearing(data.m_storedPiece);
 }
 
 bool Contains(const std::vector<int>& list, int id) {
