@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "audio/AudioManager.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
@@ -75,9 +76,10 @@ nlohmann::ordered_json DumpSounds(std::uint64_t* seen) {
             // A play without a clip is silence: nothing started.
             if (number++ >= *seen && event.kind == engine::AudioEvent::Kind::Play &&
                 !event.clip.empty()) {
-                started.push_back({{"clip", event.clip},
-                                   {"kind", event.player == "music" ? "music" : "effect"},
-                                   {"loop", event.loop}});
+                started.push_back(
+                    {{"clip", event.clip},
+                     {"kind", event.player == AudioManager::kMusicPlayer ? "music" : "effect"},
+                     {"loop", event.loop}});
             }
         }
         *seen = record.Total();

@@ -1,6 +1,8 @@
 // One-move evaluation of every empty cell for the current and the stored piece.
 #include "GreedyPolicy.h"
 
+#include "board/PieceIds.h"
+
 namespace hexmerge::sim {
 namespace {
 
@@ -56,9 +58,7 @@ GreedyPolicy::Best GreedyPolicy::BestCellsFor(int piece, bool fromStore, int hel
 Move GreedyPolicy::ChoosePlay(const cli::PlayerView&, const TrialGame& game, std::mt19937& rng) {
     const model::PlayState& state = game.State();
     // An axe or a shovel is kept back for a full board while the stored slot is free.
-    if ((state.currentPiece == model::piece_id::kAxe ||
-         state.currentPiece == model::piece_id::kShovel) &&
-        state.storedPiece == 0) {
+    if (ClearsACell(state.currentPiece) && state.storedPiece == 0) {
         return {{"save"}, 0};
     }
     const Best withCurrent = BestCellsFor(state.currentPiece, false, state.storedPiece, game);

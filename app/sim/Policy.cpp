@@ -6,20 +6,11 @@
 #include "GreedyPolicy.h"
 #include "LookaheadPolicy.h"
 #include "RandomPolicy.h"
+#include "board/PieceIds.h"
 #include "tables/TextIds.h"
 
 namespace hexmerge::sim {
 namespace {
-
-// Items that free a cell of a full board: from the bar the bomb and the refresh, in hand the
-// axe and the shovel.
-bool IsLifeline(int piece) {
-    return piece == model::piece_id::kAxe || piece == model::piece_id::kShovel;
-}
-
-bool FreesBarCell(int item) {
-    return item == model::piece_id::kBomb || item == model::piece_id::kRefresh;
-}
 
 bool ContentIs(const cli::OpenMessage& message, int textId) {
     return message.content == cli::TextOf(textId);
@@ -69,7 +60,7 @@ int Policy::AnyOf(const std::vector<int>& tags, std::mt19937& rng) {
 }
 
 std::vector<int> Policy::TargetsFor(int item, const TrialGame& game) {
-    if (IsLifeline(item)) {
+    if (ClearsACell(item)) {
         return LiftableCells(game);
     }
     std::vector<int> occupied;
@@ -143,7 +134,7 @@ Move Policy::PlayFullBoard(const cli::PlayerView& view, const TrialGame& game, s
 
 Move Policy::UseBarItem(const cli::PlayerView& view, const TrialGame& game, std::mt19937& rng) {
     for (const cli::BarIcon& icon : view.bar) {
-        if (FreesBarCell(icon.item) && icon.count > 0) {
+        if (FreesAFullBoard(icon.item) && icon.count > 0) {
             Move move;
             if (view.chosen != icon.item) {
                 move.presses.push_back(icon.control);
@@ -157,8 +148,8 @@ Move Policy::UseBarItem(const cli::PlayerView& view, const TrialGame& game, std:
 
 Move Policy::UseLifelineInHand(const cli::PlayerView& view, const TrialGame& game,
                                std::mt19937& rng) {
-    const bool inHand = IsLifeline(view.current);
-    if (!inHand && !IsLifeline(view.stored)) {
+    const bool inHand = ClearsACell(view.current);
+    if (!inHand && !ClearsACell(view.stored)) {
         return {};
     }
     Move move;
@@ -174,7 +165,8 @@ Move Policy::AskForRefill(const cli::PlayerView& view) {
         return {};
     }
     for (const cli::BarIcon& icon : view.bar) {
-        if (FreesBarCell(icon.item) && icon.count == 0 && m_refillsAsked.insert(icon.item).second) {
+        if (FreesAFullBoard(icon.item) && icon.count == 0 &&
+            m_refillsAsked.insert(icon.item).second) {
             return {{icon.control}, 0};
         }
     }

@@ -12,6 +12,7 @@
 
 #include "board/PieceCatalogue.h"
 #include "board/PieceData.h"
+#include "board/PieceIds.h"
 #include "board/SkillData.h"
 #include "board/SkillTable.h"
 #include "cli/CliSession.h"
@@ -22,6 +23,8 @@
 #include "state/GameState.h"
 #include "state/PieceWeights.h"
 #include "tables/DropTable.h"
+#include "tables/TextIds.h"
+#include "tables/Texts.h"
 #include "ui/TranslatedText.h"
 
 namespace hexmerge::sim {
@@ -30,11 +33,26 @@ namespace {
 // Texts the rules and the screen show from code rather than from the scene: the end-of-game
 // and no-steps messages, the refill offer and notice, the message buttons and the sound
 // switches of the menu.
-constexpr int kTextsShownByCode[] = {1,   2,   3,   4,   5,   6,   112, 113, 500,
-                                     501, 502, 503, 504, 511, 513, 514, 515, 516};
+constexpr int kTextsShownByCode[] = {kNoStepText,
+                                     kRescueOfferText,
+                                     kCollectableText,
+                                     kLibraryItemText,
+                                     kRescueUsedAllItemsText,
+                                     kRescueUsedText,
+                                     kRefillOfferText,
+                                     kAlreadyRefilledText,
+                                     kOkText,
+                                     kYesText,
+                                     kNoText,
+                                     kRescueYesText,
+                                     kEndGameText,
+                                     kKeepLookingText,
+                                     kMusicOnText,
+                                     kMusicOffText,
+                                     kSoundOnText,
+                                     kSoundOffText};
 
 // What the rules put on the board besides draws, merges and drops.
-constexpr int kSeedPiece = 604;
 constexpr int kSeedSkill = 6;
 constexpr int kToolSkills[] = {2, 3, 4};  // axe, bow and shovel leave a rock on an empty cell
 
@@ -191,11 +209,11 @@ std::map<int, std::string> UsedTexts() {
 // Language id -> the text ids it has.
 std::map<int, std::set<int>> LanguageTexts(std::vector<std::string>& findings) {
     std::map<int, std::set<int>> languages;
-    const std::string* text = engine::Resources::Instance().LoadText("Configer/Language");
+    const std::string* text = engine::Resources::Instance().LoadText(Texts::kXmlPath);
     std::string error;
     auto document = text != nullptr ? engine::XmlDocument::Parse(*text, &error) : nullptr;
     if (document == nullptr) {
-        findings.push_back("the text table Configer/Language cannot be read");
+        findings.push_back("the text table " + std::string(Texts::kXmlPath) + " cannot be read");
         return languages;
     }
     for (const engine::XmlNode& language : document->Root().Children()) {

@@ -29,6 +29,7 @@
 #include "rules/RulesController.h"
 #include "save/SaveStore.h"
 #include "shell/GameBoot.h"
+#include "shell/GameScene.h"
 #include "shell/GameTransfer.h"
 #include "shell/Locale.h"
 #include "shell/Startup.h"
@@ -53,7 +54,6 @@ EM_JS(void, hm_choose_file, (), { HexmergeTransfer.choose(); });
 namespace {
 
 constexpr const char* kStorageKey = "hexmerge.prefs";
-constexpr const char* kMarginsPicture = "Texture_Game/UI/Margins";
 // A stall (a tab in the background) is cut to this, so animations go on where they were.
 constexpr float kFrameTimeCap = 0.1f;
 
@@ -241,7 +241,8 @@ int main() {
     if (opened.notice) {
         hexmerge::SaveStore::Instance().Announce(*opened.notice);
     }
-    s_frontEnd->SetMarginsPicture(engine::Resources::Instance().LoadSprite(kMarginsPicture));
+    s_frontEnd->SetMarginsPicture(
+        engine::Resources::Instance().LoadSprite(hexmerge::kMarginsPicture));
     hexmerge::app::KeyboardPlay::Attach(*s_frontEnd);
     hm_game_ready();
     emscripten_set_main_loop(RunFrame, 0, false);

@@ -25,6 +25,7 @@
 #include "rules/RulesController.h"
 #include "save/SaveFile.h"
 #include "shell/GameBoot.h"
+#include "shell/GameScene.h"
 #include "shell/Locale.h"
 #include "shell/Startup.h"
 
@@ -36,9 +37,6 @@ constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
 constexpr long kScreenshotFrameLimit = 36000;
 // The application icon, as the desktop shows it; the window takes the same picture.
 constexpr const char* kIconResource = "icons/hexmerge-256";
-constexpr const char* kMarginsResource = "Texture_Game/UI/Margins";
-// The loading screen's picture, which the first frame shows.
-constexpr const char* kLoadingResource = "Texture_Game/UI/Loading";
 // The smallest text a player reads (a cell's bonus, in layout units) stays at least this many
 // pixels high: the window may not shrink the design below that.
 constexpr int kSmallestTextSize = 26;
@@ -181,9 +179,9 @@ int RunWindowGame(const WindowCommandLine& line) {
     options.drawFrames = !screenshot;
     options.fontSearch = font;
     options.icon = ResourceFile(line.resources, kIconResource);
-    options.margins = ResourceFile(line.resources, kMarginsResource);
+    options.margins = ResourceFile(line.resources, kMarginsPicture);
     if (!screenshot) {
-        options.firstPicture = ResourceFile(line.resources, kLoadingResource);
+        options.firstPicture = ResourceFile(line.resources, kLoadingPicture);
     }
     options.minimumWidth = kMinimumWidth;
     options.minimumHeight = kMinimumHeight;

@@ -35,9 +35,9 @@ AudioManager::~AudioManager() {
 
 void AudioManager::CreatePlayers() {
     engine::AudioBackend& backend = engine::Audio::Backend();
-    m_musicPlayer = backend.CreatePlayer("music");
+    m_musicPlayer = backend.CreatePlayer(kMusicPlayer);
     m_musicPlayer->SetLoop(true);
-    m_soundPlayer = backend.CreatePlayer("sound");
+    m_soundPlayer = backend.CreatePlayer(kSoundPlayer);
     m_soundPlayer->SetLoop(false);
 }
 

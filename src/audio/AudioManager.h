@@ -19,6 +19,9 @@ class AudioManager : public engine::ComponentOf<AudioManager> {
 public:
     static constexpr const char* kMusicSwitchKey = "MusicSwitch";
     static constexpr const char* kSoundSwitchKey = "SoundSwitch";
+    // The names of the two voices; the headless driver tells music from effects by them.
+    static constexpr const char* kMusicPlayer = "music";
+    static constexpr const char* kSoundPlayer = "sound";
 
     AudioManager();
     // A copy gets players of its own: two managers never share a voice.

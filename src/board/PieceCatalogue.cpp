@@ -43,8 +43,9 @@ void PieceCatalogue::Load(PieceTableReader&& reader) {
 const PieceData* PieceCatalogue::GetPieceData(PieceType type, int level) const {
     auto it = m_piecesByKind.find(type);
     if (it == m_piecesByKind.end() || level < 1 || level > static_cast<int>(it->second.size())) {
-        throw ConfigError("Configer/Config: the piece table has no level " + std::to_string(level) +
-                          " of kind " + std::to_string(static_cast<int>(type)));
+        throw ConfigError(std::string(PieceTableReader::kXmlPath) +
+                          ": the piece table has no level " + std::to_string(level) + " of kind " +
+                          std::to_string(static_cast<int>(type)));
     }
     return it->second[level - 1];
 }

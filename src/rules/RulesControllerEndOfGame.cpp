@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "board/PieceData.h"
+#include "board/PieceIds.h"
 #include "engine/core/Random.h"
 #include "motion/RoutineHost.h"
 #include "rules/RulesController.h"
@@ -22,13 +23,6 @@
 namespace hexmerge {
 namespace {
 
-// Holding one of these pieces keeps a full board alive: they can clear a cell.
-constexpr int kAxe = 601;
-constexpr int kShovel = 603;
-// The library items the end of the game points to.
-constexpr int kBomb = 607;
-constexpr int kRefresh = 608;
-
 constexpr int kTrapSkill = 7;
 constexpr int kTrapBuff = 2;
 
@@ -39,14 +33,13 @@ std::string Text(int id) {
     return Texts::Instance().GetContent(id);
 }
 
-bool Is(const PieceData* piece, int id) {
-    return piece != nullptr && piece->m_id == id;
+bool IsCellClearing(const PieceData* piece) {
+    return piece != nullptr && ClearsACell(piece->m_id);
 }
 
 bool HoldsCellClearingPiece() {
     const GameState& data = GameState::Instance();
-    return Is(data.m_currentPiece, kAxe) || Is(data.m_currentPiece, kShovel) ||
-           Is(data.m_storedPiece, kAxe) || Is(data.m_storedPiece, kShovel);
+    return IsCellClearing(data.m_currentPiece) || IsCellClearing(data.m_storedPiece);
 }
 
 bool Contains(const std::vector<int>& list, int id) {
@@ -73,8 +66,8 @@ bool CanGetBoardChangingItem() {
         return data.LibraryItemCount(id) > 0 ||
                (refillAmount > 0 && !Contains(data.m_refilledItems, id));
     };
-    return available(kBomb, constants.m_refillBombs) ||
-           available(kRefresh, constants.m_refillRefreshes);
+    return available(kBombPiece, constants.m_refillBombs) ||
+           available(kRefreshPiece, constants.m_refillRefreshes);
 }
 
 MessageBox* Messages() {
@@ -114,10 +107,11 @@ bool RulesController::OfferHelpOnFullBoard() {
     const GameState& data = GameState::Instance();
     if (m_board->HasCollectableCell()) {
         messages->ShowMessage1(Text(kCollectableText), {}, Text(kOkText));
-    } else if (data.LibraryItemCount(kBomb) > 0 || data.LibraryItemCount(kRefresh) > 0) {
+    } else if (data.LibraryItemCount(kBombPiece) > 0 || data.LibraryItemCount(kRefreshPiece) > 0) {
         messages->ShowMessage1(Text(kLibraryItemText), {}, Text(kOkText));
     } else if (data.m_rescueUsed) {
-        if (Contains(data.m_refilledItems, kBomb) && Contains(data.m_refilledItems, kRefresh)) {
+        if (Contains(data.m_refilledItems, kBombPiece) &&
+            Contains(data.m_refilledItems, kRefreshPiece)) {
             messages->ShowMessage1(
                 Text(kRescueUsedAllItemsText), [] { ShowEndOfGamePanel(); }, Text(kEndGameText));
         } else {

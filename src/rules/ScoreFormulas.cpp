@@ -33,9 +33,9 @@ int ScoreFormulas::MergeScore(const std::vector<BoardCell*>& group, const PieceD
     return Truncate(sum);
 }
 
-int ScoreFormulas::BombScore(const std::vector<BoardCell*>& chckerList) {
+int ScoreFormulas::BombScore(const std::vector<BoardCell*>& cells) {
     float sum = 0;
-    for (const BoardCell* cell : chckerList) {
+    for (const BoardCell* cell : cells) {
         if (cell->m_pieceData != nullptr) {
             sum += static_cast<float>(cell->m_pieceData->m_score);
         }

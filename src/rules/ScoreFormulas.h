@@ -13,7 +13,7 @@ public:
     // The first two members of the group add nothing; only the merge cell's coefficient counts.
     static int MergeScore(const std::vector<BoardCell*>& group, const PieceData* nextLevel,
                           const BoardCell* mergeCell);
-    static int BombScore(const std::vector<BoardCell*>& chckerList);
+    static int BombScore(const std::vector<BoardCell*>& cells);
     // The bonus every top-level basic piece on the board adds to each score, with its own cell's
     // coefficient.
     static float SceneScoreFactor();

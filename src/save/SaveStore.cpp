@@ -10,6 +10,7 @@
 #include "board/BoardCell.h"
 #include "board/IBuff.h"
 #include "board/PieceData.h"
+#include "board/PieceIds.h"
 #include "board/SavedCell.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -34,9 +35,6 @@ constexpr const char* kStep = "Step";
 constexpr const char* kAddStepTime = "AddStepTime";
 constexpr const char* kAdvert = "Advert";
 constexpr const char* kStatisKey = "Statis";
-
-// The items every fresh game starts with, one of each.
-constexpr int kInitialItems[] = {605, 606, 607, 608};
 
 // The keys of the saved game itself. A save laid out by hand (the headless driver's --pref)
 // holds some of them without having listed them; Clear must delete those too.
@@ -524,7 +522,8 @@ bool SaveStore::ReadBaseData() {
         data.SetScore(0);
         data.SetWatch(0);
         data.m_itemLibrary.clear();
-        for (int id : kInitialItems) {
+        // A fresh game starts with one of each item of the bar.
+        for (int id : kItemBarPieces) {
             data.m_itemLibrary.emplace_back(id, 1);
         }
     }

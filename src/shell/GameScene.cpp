@@ -8,6 +8,7 @@
 #include "audio/ButtonSound.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
+#include "board/PieceIds.h"
 #include "engine/core/Math.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -80,8 +81,6 @@ constexpr float kStoredPieceSize = 150;
 constexpr float kLibIconSpacing = 220;
 constexpr float kLibIconSize = 150;
 constexpr float kSelectRingShare = 0.94f;
-// The bar's items, in the order that fixes each one's reward amount: trap, watch, bomb, refresh.
-constexpr int kLibItems[] = {605, 606, 607, 608};
 constexpr engine::Color kScreenText{1, 1, 1, 1};
 
 engine::Text* AddLabel(engine::GameObject* parent, const char* name, engine::Vec3 at,
@@ -225,8 +224,8 @@ engine::GameObject* BuildMainScreen() {
     widgets.itemBar = engine::GameObject::Create("PieceLib", object);
     widgets.itemBar->SetLocalPosition(kPieceLibAt);
     widgets.itemBar->SetSize({4 * kLibIconSpacing, kLibIconSize});
-    for (int i = 0; i < 4; ++i) {
-        BuildItemBarIcon(widgets.itemBar, i, kLibItems[i]);
+    for (std::size_t i = 0; i < kItemBarPieces.size(); ++i) {
+        BuildItemBarIcon(widgets.itemBar, static_cast<int>(i), kItemBarPieces[i]);
     }
     widgets.menuButton = BuildMenuButton(object);
     widgets.tips = BuildTipLine(object);
@@ -244,7 +243,7 @@ engine::GameObject* BuildLoadingScreen() {
     auto* object = engine::GameObject::Create("Loading");
     object->SetSize({engine::kLayoutWidth, engine::kLayoutHeight});
     auto* image = object->AddComponent<engine::Image>();
-    image->sprite = engine::Resources::Instance().LoadSprite("Texture_Game/UI/Loading");
+    image->sprite = engine::Resources::Instance().LoadSprite(kLoadingPicture);
     // Without its picture the loading screen is a plain dark sheet.
     image->color = image->sprite != nullptr ? engine::Color{1, 1, 1, 1} : kLoadingBackground;
     object->AddComponent<engine::CanvasGroup>();

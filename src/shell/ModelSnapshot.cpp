@@ -7,6 +7,7 @@
 #include "board/IBuff.h"
 #include "board/PieceCatalogue.h"
 #include "board/PieceData.h"
+#include "board/PieceIds.h"
 #include "board/SavedCell.h"
 #include "engine/core/Random.h"
 #include "rules/RulesController.h"
@@ -26,10 +27,6 @@
 namespace hexmerge {
 
 namespace {
-
-// The item bar, in bar order; every fresh game also starts with one of each.
-constexpr std::array<int, 4> kBarItems{model::piece_id::kTrap, model::piece_id::kWatch,
-                                       model::piece_id::kBomb, model::piece_id::kRefresh};
 
 // Every question and the text of the message that asks it.
 struct QuestionText {
@@ -225,7 +222,7 @@ model::RuleTables LoadedRuleTables() {
     ReadDrops(tables);
     ReadConstants(tables);
     tables.countedSkills = PlayStatistics::Instance().m_countedSkills;
-    tables.barItems = kBarItems;
+    tables.barItems = kItemBarPieces;
     return tables;
 }
 

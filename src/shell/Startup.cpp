@@ -58,8 +58,8 @@ void Startup::EnterGame() {
     if (m_mainScreen->m_rewardGate != nullptr) {
         m_mainScreen->m_rewardGate->Init();
     }
-    m_mainScreen->SetAbsEnable(m_mainScreen->m_rewardGate != nullptr &&
-                               m_mainScreen->m_rewardGate->IsOpen());
+    m_mainScreen->PlaceForRewardGate(m_mainScreen->m_rewardGate != nullptr &&
+                                     m_mainScreen->m_rewardGate->IsOpen());
     m_rules->Init();
     m_entered = true;
     StartRoutine(FadeLoading(m_loading->GetComponent<engine::CanvasGroup>(), m_loading));

@@ -2,13 +2,13 @@
 #include "skills/SeedSkill.h"
 
 #include "board/BoardCell.h"
+#include "board/PieceIds.h"
 #include "rules/RulesController.h"
 #include "state/GameState.h"
 
 namespace hexmerge {
 namespace {
 constexpr int kSeedBuffId = 1;
-constexpr int kSeedPieceId = 604;
 }  // namespace
 
 void SeedSkill::Cast(BoardCell* cell, CompleteCallback callback) {
@@ -18,7 +18,7 @@ void SeedSkill::Cast(BoardCell* cell, CompleteCallback callback) {
     }
     // A seed already on the cell is not looked for: a second one grows beside it.
     cell->AddBuff(kSeedBuffId);
-    RulesController::Instance->SetCellPiece(cell, GameState::Instance().GetPieceData(kSeedPieceId));
+    RulesController::Instance->SetCellPiece(cell, GameState::Instance().GetPieceData(kSeedPiece));
     Report(callback, true);
 }
 

@@ -8,6 +8,7 @@
 
 #include "board/PieceCatalogue.h"
 #include "board/PieceData.h"
+#include "board/PieceIds.h"
 #include "board/PieceTableReader.h"
 #include "board/SkillTable.h"
 #include "engine/core/Clock.h"
@@ -18,6 +19,7 @@
 #include "state/PieceWeights.h"
 #include "state/PlayStatistics.h"
 #include "state/SavedGame.h"
+#include "state/WeightTableReader.h"
 #include "tables/ConfigError.h"
 #include "tables/Constants.h"
 #include "tables/DropTable.h"
@@ -124,10 +126,10 @@ std::int64_t GameState::GetTimeStamp() {
 // The rules name some rows of the piece table; a table without them cannot be played, so this
 // is found at start-up rather than in the middle of a game.
 void GameState::RequireNamedRows() const {
-    for (int id : {601, 603, 604, 605, 606, 607, 608}) {
+    for (int id : kPiecesTheCodeNames) {
         if (GetPieceData(id) == nullptr) {
-            throw ConfigError("Configer/Config: the piece table has no piece " +
-                              std::to_string(id));
+            throw ConfigError(std::string(PieceTableReader::kXmlPath) +
+                              ": the piece table has no piece " + std::to_string(id));
         }
     }
     GetPieceData(PieceType::Tomb, 1);
@@ -217,7 +219,7 @@ void GameState::ReportEmptyDraw() const {
         m_currentPiece != nullptr ? std::to_string(m_currentPiece->m_id) : "none";
     const std::string when =
         " at score " + std::to_string(m_score) + " with watch " + std::to_string(m_watch);
-    const std::string fault = "Configer/RamdomWeight: " + tierName +
+    const std::string fault = std::string(WeightTableReader::kXmlPath) + ": " + tierName +
                               " has no candidate of positive weight" + when +
                               "; this is a configuration fault of the weight table.";
     engine::Log::Error(fault + " The current piece stays " + kept + ".");

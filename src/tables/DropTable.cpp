@@ -39,7 +39,8 @@ void DropTable::Init() {
 std::vector<const DropItem*> DropTable::GetDropList(int dropId) const {
     const auto found = m_drops.find(dropId);
     if (found == m_drops.end()) {
-        engine::Log::Error("Configer/Drop: no drop with id " + std::to_string(dropId));
+        engine::Log::Error(std::string(DropTableReader::kXmlPath) + ": no drop with id " +
+                           std::to_string(dropId));
         return {};
     }
     return found->second.RollItems();

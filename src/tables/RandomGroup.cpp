@@ -10,10 +10,10 @@ namespace hexmerge {
 
 RandomGroup::RandomGroup(float probability, int times, std::vector<DropItem> randomList)
     : m_probability(probability), m_items(std::move(randomList)) {
-    m_times(times);
+    SetTryCount(times);
 }
 
-void RandomGroup::m_times(int value) {
+void RandomGroup::SetTryCount(int value) {
     m_tryCount = std::max(value, 1);
 }
 

@@ -16,9 +16,9 @@ public:
     float m_probability;  // hit chance per try; 0 never hits, above 1 always hits
     std::vector<DropItem> m_items;
 
-    int m_times() const { return m_tryCount; }
+    int TryCount() const { return m_tryCount; }
     // Fewer than one try makes no sense for a group, so anything below 1 means one try.
-    void m_times(int value);
+    void SetTryCount(int value);
 
     // One try.
     bool IsHit() const;

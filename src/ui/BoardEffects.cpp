@@ -10,10 +10,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "engine/time/Time.h"
+#include "ui/WidgetFactory.h"
 
 namespace hexmerge {
 namespace {
-constexpr const char* kFlashSprite = "Texture_Game/UI/Cell";
 constexpr engine::Color kFlashColor{1.0f, 0.72f, 0.3f, 0.85f};
 // The flash starts on the centre cell and ends past its six neighbours.
 constexpr float kFlashFromScale = 1.0f;
@@ -180,7 +180,7 @@ engine::GameObject* BoardEffects::TakeFlash() {
     flash->SetSize(
         {static_cast<float>(BoardCell::s_diameter), static_cast<float>(BoardCell::s_diameter)});
     auto* image = flash->AddComponent<engine::Image>();
-    image->sprite = engine::Resources::Instance().LoadSprite(kFlashSprite);
+    image->sprite = engine::Resources::Instance().LoadSprite(WidgetStyle::kCellSprite);
     image->color = kFlashColor;
     image->raycastTarget = false;
     return flash;

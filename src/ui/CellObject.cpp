@@ -9,7 +9,6 @@
 
 namespace hexmerge {
 namespace {
-constexpr const char* kCellSprite = "Texture_Game/UI/Cell";
 constexpr engine::Color kLevelColor{1, 1, 1, 1};
 constexpr engine::Color kBonusColor{1.0f, 0.85f, 0.2f, 1};
 
@@ -34,7 +33,7 @@ BoardCell* BuildCellObject(engine::GameObject* parent, const std::string& name, 
     auto* cell = engine::GameObject::Create(name, parent);
     cell->SetSize({size, size});
     auto* cellImage = cell->AddComponent<engine::Image>();
-    cellImage->sprite = engine::Resources::Instance().LoadSprite(kCellSprite);
+    cellImage->sprite = engine::Resources::Instance().LoadSprite(WidgetStyle::kCellSprite);
     cell->AddComponent<engine::Button>();
 
     auto* piece = engine::GameObject::Create("Piece", cell);

@@ -4,11 +4,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
+#include "ui/WidgetFactory.h"
 
 namespace hexmerge {
 namespace {
 constexpr const char* kToggleSprite = "Texture_Game/UI/Console";
-constexpr const char* kPanelSprite = "Texture_Game/UI/Panel";
 constexpr engine::Color kToggleColor{1, 1, 1, 0.8f};
 constexpr engine::Color kPanelColor{0, 0, 0, 0.75f};
 constexpr engine::Vec2 kTogglePosition{-470, 890};
@@ -84,7 +84,7 @@ LogConsole* BuildLogConsole(engine::GameObject* parent, bool enabled) {
     logContent->SetAnchoredPosition(kPanelPosition);
     logContent->SetSize(kPanelSize);
     auto* panelImage = logContent->AddComponent<engine::Image>();
-    panelImage->sprite = resources.LoadSprite(kPanelSprite);
+    panelImage->sprite = resources.LoadSprite(WidgetStyle::kPanelSprite);
     panelImage->color = kPanelColor;
     auto* textObject = engine::GameObject::Create("Content_txt", logContent);
     textObject->SetSize({kPanelSize.x - 40, kPanelSize.y - 40});

@@ -400,16 +400,15 @@ void MainScreen::RestartGame() {
     GameState::Instance().m_chosenItem = nullptr;
 }
 
-void MainScreen::SetAbsEnable(bool absEnable) {
+void MainScreen::PlaceForRewardGate(bool gateOpen) {
     engine::GameObject* saveRoot = m_storedPieceCell->gameObject().parent();
     if (!m_homesSaved) {
         m_itemBarHome = m_itemBar->anchoredPosition();
         m_storedCellHome = saveRoot->anchoredPosition();
         m_homesSaved = true;
     }
-    engine::Log::Info(std::string("根据广告设置UI位置 absEnable=") +
-                      (absEnable ? "True" : "False"));
-    const float shift = absEnable ? 0 : kClosedGateShift;
+    engine::Log::Info(std::string(kPlacedForGateLog) + (gateOpen ? "True" : "False"));
+    const float shift = gateOpen ? 0 : kClosedGateShift;
     m_itemBar->SetAnchoredPosition({m_itemBarHome.x, m_itemBarHome.y - shift});
     saveRoot->SetAnchoredPosition({m_storedCellHome.x, m_storedCellHome.y - shift});
 }

@@ -62,6 +62,8 @@ public:
     static constexpr const char* kNewPlayerKey = "IsNewPlayer";
     // How far the bar and the stored piece move down while the advert banner is closed.
     static constexpr float kClosedGateShift = 170;
+    // Logged with "True" or "False" each time the bar is placed; the text is kept as it is.
+    static constexpr const char* kPlacedForGateLog = "根据广告设置UI位置 absEnable=";
 
     explicit MainScreen(const MainScreenWidgets& widgets);
     ~MainScreen() override;
@@ -99,17 +101,19 @@ public:
     engine::Vec2 m_storedCellHome{};
     bool m_homesSaved = false;
 
-    // `keep`: the kept tip (empty hides the line); otherwise a tip shown for a moment.
     // Whether the rules take input now; set by start-up. Unset: every exchange tap is refused.
     std::function<bool()> m_inputAccepted;
 
+    // `keep`: the kept tip (empty hides the line); otherwise a tip shown for a moment.
     void ShowTips(const std::string& content, bool keep);
     void SelectItem(ItemBarIcon* skillIcon);
     void CancelItemSelection();
     int RefillAmount(ItemBarIcon* skillIcon) const;
     engine::Vec3 ItemBarPosition(int id) const;
     void RestartGame();
-    void SetAbsEnable(bool absEnable);
+    // With no reward gate open the bar and the stored piece move down into the space the
+    // gate's banner would take.
+    void PlaceForRewardGate(bool gateOpen);
 
     // Change-event handlers.
     void ShowCurrentPiece();

@@ -9,10 +9,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Widgets.h"
 #include "state/GameState.h"
+#include "ui/WidgetFactory.h"
 
 namespace hexmerge {
 namespace {
-constexpr const char* kButtonSprite = "Texture_Game/UI/Button";
 constexpr engine::Color kSelectedTint{1, 0, 0, 1};
 constexpr engine::Color kIdleTint{1, 1, 1, 1};
 constexpr float kRowY = 900;
@@ -90,7 +90,8 @@ PinButtonRow BuildPinButtons(engine::GameObject* parent, bool enabled,
     row.m_root->SetAnchoredPosition({0, kRowY});
     const float rowWidth = kButtonSpacing * static_cast<float>(pieceIds.size());
     row.m_root->SetSize({rowWidth, kButtonSize});
-    const engine::Sprite* sprite = engine::Resources::Instance().LoadSprite(kButtonSprite);
+    const engine::Sprite* sprite =
+        engine::Resources::Instance().LoadSprite(WidgetStyle::kButtonSprite);
     float x = -kButtonSpacing * static_cast<float>(pieceIds.size() - 1) / 2;
     for (int id : pieceIds) {
         auto* object = engine::GameObject::Create("GMButton_" + std::to_string(id), row.m_root);

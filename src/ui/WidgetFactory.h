@@ -15,6 +15,8 @@ namespace WidgetStyle {
 inline constexpr const char* kPanelSprite = "Texture_Game/UI/Panel";
 inline constexpr const char* kButtonSprite = "Texture_Game/UI/Button";
 inline constexpr const char* kCloseSprite = "Texture_Game/UI/Close";
+// The hexagon of a board cell; the bomb's flash is drawn with it too.
+inline constexpr const char* kCellSprite = "Texture_Game/UI/Cell";
 inline constexpr engine::Color kMaskColor{0, 0, 0, 0.6f};
 inline constexpr engine::Color kPanelColor{0.98f, 0.95f, 0.88f, 1};
 inline constexpr engine::Color kInkColor{0.35f, 0.24f, 0.15f, 1};

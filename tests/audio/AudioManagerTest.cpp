@@ -48,6 +48,15 @@ TEST_F(AudioManagerTest, SwitchesReadOnWhenAbsentOrPositive) {
     }
 }
 
+// Installations keep their switches under these keys; spelt out so a rename of the constants
+// is caught.
+TEST_F(AudioManagerTest, TheSwitchesAreStoredUnderTheirKeptKeys) {
+    Manager().SetMusicSwitch(false);
+    Manager().SetSoundSwitch(false);
+    EXPECT_EQ(Prefs().GetInt("MusicSwitch", -1), 0);
+    EXPECT_EQ(Prefs().GetInt("SoundSwitch", -1), 0);
+}
+
 TEST_F(AudioManagerTest, OneManagerLivesOnItsOwnSceneObjectUntilTheSceneGoes) {
     AudioManager* first = AudioManager::Instance();
     EXPECT_EQ(AudioManager::Instance(), first);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "support/CliRunner.h"
 
@@ -154,6 +156,47 @@ TEST(CliContractTest, SceneShowsTheTreeAsTheScreenDrawsIt) {
     }
     EXPECT_NE(run.out.find("\"sprite\":\"Texture_Game/"), std::string::npos);
     EXPECT_NE(run.out.find("\"text\":"), std::string::npos);
+}
+
+// Scripts and recorded games find objects by these names, historical spellings and all.
+TEST(CliContractTest, TheSceneKeepsTheNamesScriptsLookFor) {
+    const auto run = RunCli(TestArgs(), "scene\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto objects = run.Json();
+    ASSERT_EQ(objects.size(), 1u);
+    std::set<std::string> names;
+    std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& nodes) {
+        for (const auto& node : nodes) {
+            names.insert(node["name"].get<std::string>());
+            collect(node["children"]);
+        }
+    };
+    collect(objects[0]["scene"]);
+    for (const char* name : {"Main",
+                             "UI",
+                             "GameLogic",
+                             "DataSaver",
+                             "CoroutineDriver",
+                             "AudioManager",
+                             "AdvertMaster",
+                             "LookAdvert",
+                             "MenuPanle",
+                             "GuidePanle",
+                             "StatisPanle",
+                             "StatisPanle2",
+                             "WeightPanle",
+                             "MessageBox",
+                             "Yes_btn",
+                             "No_btn",
+                             "Ok_btn",
+                             "Content_txt",
+                             "Tips",
+                             "PieceLib",
+                             "SaveCheckerRoot",
+                             "VarnDebug",
+                             "GMButtons"}) {
+        EXPECT_TRUE(names.count(name)) << name;
+    }
 }
 
 TEST(CliContractTest, SoundsListsWhatStartedSinceTheLastCall) {

@@ -20,6 +20,12 @@ json Dump(testing::CliProcess& game) {
     return line ? json::parse(*line, nullptr, false) : json();
 }
 
+json Prefs(testing::CliProcess& game) {
+    game.Send("prefs\n");
+    const auto line = game.ReadLine();
+    return line ? json::parse(*line, nullptr, false) : json();
+}
+
 bool Has(const json& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
@@ -135,12 +141,13 @@ TEST(FullGameTest, AFreshGamePlaysToTheEndOfGamePanelAndRestarts) {
     EXPECT_GT(state["stepNum"].get<int>(), 20);
     EXPECT_GT(state["stats"]["useStep"].get<int>(), 20);
     const int scoreAtEnd = state["score"];
+    EXPECT_GT(scoreAtEnd, 0) << "a game of that many turns merged and scored";
 
     game.Send("press restart\nsettle\n");
     const json fresh = Dump(game);
     EXPECT_EQ(fresh["stepNum"], 1);
     EXPECT_EQ(fresh["score"], 0);
-    EXPECT_NE(scoreAtEnd, -1);
+    EXPECT_EQ(Prefs(game)["BestScore"], scoreAtEnd) << "the finished game's score is the best kept";
     EXPECT_TRUE(fresh["panels"].empty());
     EXPECT_EQ(FirstEmptyCell(fresh), 1) << "an empty board";
     EXPECT_EQ(fresh["stats"]["lookAdvert"], 1) << "the restart's interstitial is counted";

@@ -94,6 +94,7 @@ struct HoldingCase {
     std::vector<int> refilled;
     int expectedText;  // 0: no dialog, the game goes on
     std::vector<int> expectedButtons;
+    int refreshes = 0;
 };
 
 void PrintTo(const HoldingCase& c, std::ostream* os) {
@@ -116,6 +117,7 @@ TEST_P(EndOfGameOrderTest, ShowsWhatCanStillHelp) {
     Store().SetCurrentPiece(Piece(c.newPiece));
     Store().SetStoredPiece(c.savePiece != 0 ? Piece(c.savePiece) : nullptr);
     SetLibrary(kBombItem, c.bombs);
+    SetLibrary(kRefreshItem, c.refreshes);
     Store().m_rescueUsed = c.rescueUsed;
     Store().m_refilledItems = c.refilled;
 
@@ -141,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoldingCase{"ShovelStored", 0, kB1, kShovel, 5, 1, false, {}, 0, {}},
         HoldingCase{"ACollectablePiece", 0, kB1, 0, 5, 1, false, {}, 3, {500}},
         HoldingCase{"ABombInTheLibrary", 0, kB1, 0, 0, 1, true, {}, 4, {500}},
+        HoldingCase{"ARefreshInTheLibrary", 0, kB1, 0, 0, 0, true, {}, 4, {500}, 1},
         HoldingCase{
             "RescueUsedBothRefilled", 0, kB1, 0, 0, 0, true, {kBombItem, kRefreshItem}, 5, {504}},
         HoldingCase{"RescueUsedOneRefilled", 0, kB1, 0, 0, 0, true, {kBombItem}, 6, {511, 504}},
@@ -222,6 +225,18 @@ INSTANTIATE_TEST_SUITE_P(
         DeadEndCase{"ARefreshStillRefillable", false, kTrapItem, {kBombItem}, false}),
     testing::CaseName());
 
+TEST_F(EndOfGameTest, AfterTheRescueKeepingLookingLeavesTheGameOpenAndEndingClosesIt) {
+    FillBoard();
+    Store().m_rescueUsed = true;
+    ASSERT_TRUE(Logic().OfferHelpOnFullBoard());
+    ASSERT_TRUE(Box().m_yesButton->Tap()) << "keep looking";
+    EXPECT_FALSE(EndPanelShown());
+
+    ASSERT_TRUE(Logic().OfferHelpOnFullBoard());
+    ASSERT_TRUE(Box().m_noButton->Tap()) << "end the game";
+    EXPECT_TRUE(EndPanelShown());
+}
+
 TEST_F(EndOfGameTest, DecliningEndsTheGameAndRestartingGivesAFreshOne) {
     FillBoard();
     Store().SetScore(4321);
@@ -250,6 +265,8 @@ TEST_F(EndOfGameTest, TheNoStepsCheckStaysQuietWhileTheBudgetIsHeldAtItsMaximum)
     EXPECT_TRUE(Logic().OfferHelpOnNoSteps());
     EXPECT_EQ(Box().m_content->text, Text(1));
     EXPECT_EQ(Buttons(), (std::vector<std::string>{Text(501), Text(502)}));
+    ASSERT_TRUE(Box().m_yesButton->Tap());
+    EXPECT_EQ(Store().m_step, 99) << "the reward sets the counter, which holds at the maximum";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "audio/AudioManager.h"
+#include "engine/audio/HeadlessAudioBackend.h"
 #include "rules/RulesFixture.h"
 #include "state/PlayStatistics.h"
 
@@ -16,6 +18,19 @@ namespace {
 using namespace testing::pieces;
 
 class MergeTest : public testing::RulesFixture {};
+
+// The clips the sound effects started, in order, since the audio record was last cleared.
+std::vector<std::string> EffectsPlayed() {
+    std::vector<std::string> clips;
+    for (const engine::AudioEvent& event :
+         engine::HeadlessAudioBackend::Installed()->Record().Kept()) {
+        if (event.player != AudioManager::kMusicPlayer &&
+            event.kind == engine::AudioEvent::Kind::Play) {
+            clips.push_back(event.clip);
+        }
+    }
+    return clips;
+}
 
 struct MergeCase {
     std::string name;
@@ -40,6 +55,7 @@ TEST_P(MergeCaseTest, TappedPieceMergesItsGroupAndScores) {
         Put(tag, id);
     }
     Cell(1).SetScoreCoefficient(c.centreCoefficient);
+    engine::HeadlessAudioBackend::Installed()->ClearEvents();
 
     TapWith(1, c.tappedId);
     ASSERT_TRUE(RunUntilSettled());
@@ -57,6 +73,10 @@ TEST_P(MergeCaseTest, TappedPieceMergesItsGroupAndScores) {
     EXPECT_EQ(statistics.m_mergeCount, c.merges);
     ASSERT_FALSE(statistics.PiecesMade().empty());
     EXPECT_EQ(statistics.PiecesMade().back(), std::make_pair(c.resultId, 1));
+    // The placement is heard once, then every merge of the chain.
+    std::vector<std::string> expected{"Sound/Eff_fangxia"};
+    expected.insert(expected.end(), c.merges, "Sound/Eff_hecheng");
+    EXPECT_EQ(EffectsPlayed(), expected);
 }
 
 // Scores: the group members from the third on plus the next level, times the centre's

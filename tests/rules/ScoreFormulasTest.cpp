@@ -89,6 +89,10 @@ TEST_F(ScoreFormulasTest, TheBoardBonusRaisesMergesAndBombs) {
     const std::vector<BoardCell*> group = Group({kB1, kB1, kB1});
     EXPECT_EQ(ScoreFormulas::MergeScore(group, Piece(kB2), group.front()),
               static_cast<int>(40 + kTopLevelBonus));
+    // The merge cell's coefficient raises the group's score, never the board bonus.
+    group.front()->SetScoreCoefficient(150);
+    EXPECT_EQ(ScoreFormulas::MergeScore(group, Piece(kB2), group.front()),
+              static_cast<int>(60 + kTopLevelBonus));
     // The bomb adds the plain scores of the pieces it hits; empty cells add nothing.
     const std::vector<BoardCell*> hit = {&Cell(2), &Cell(3), &Cell(6), &Cell(12)};
     EXPECT_EQ(ScoreFormulas::BombScore(hit), static_cast<int>(10 + 10 + 270 + kTopLevelBonus));

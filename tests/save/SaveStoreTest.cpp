@@ -254,6 +254,16 @@ TEST_F(SaveStoreTest, RestartDeletesRecordsThatWereNeverListed) {
     ExpectFreshGameRecords();
 }
 
+// The driver's shortest save laid out by hand: the key list then grows in the order a turn
+// writes its records.
+TEST_F(SaveStoreTest, ATurnListsTheRecordsItAddsInTheOrderItWritesThem) {
+    PrefsBeforeBoot().SetInt("Version", 1);
+    PrefsBeforeBoot().SetInt("HasData", 1);
+    Boot();
+    PlayOneTurn();
+    EXPECT_EQ(Text("SetKeyList"), "HasData,BaseData,NewAndSavePiece,Checkerboard,Step");
+}
+
 struct VersionCase {
     const char* name;
     std::optional<int> stored;
@@ -511,6 +521,21 @@ TEST_F(SaveStoreTest, AHugeDamagedRecordIsQuotedInPart) {
     EXPECT_NE(line.find("more bytes)"), std::string::npos) << line.substr(0, 200);
     EXPECT_LT(line.size(), 1000u);
     ExpectFreshGameState();
+}
+
+// What the checks put right is logged record by record, in the order the records are read.
+TEST_F(SaveStoreTest, CorrectedValuesAreLoggedInTheOrderTheRecordsAreRead) {
+    LayOutPlayedGame(PrefsBeforeBoot());
+    PrefsBeforeBoot().SetString("BaseData", "1200,2,101,1");  // a basic piece on the item bar
+    std::string board = PlayedBoard();
+    const std::string seededCell = "7,0,0,100,1";
+    board.replace(board.find(seededCell), seededCell.size(), "7,0,0,100,9");  // no such buff
+    PrefsBeforeBoot().SetString("Checkerboard", board);
+    LoggedErrors errors;
+    Boot();
+    ASSERT_EQ(errors.lines.size(), 2u);
+    EXPECT_NE(errors.lines[0].find("\"BaseData\""), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[1].find("\"Checkerboard\""), std::string::npos) << errors.lines[1];
 }
 
 // The stored piece of the table's failure rule: an id the table lacks is an empty slot.

@@ -251,6 +251,19 @@ TEST_F(BuffTest, CreatureWalkingOntoATrapBecomesATomb) {
     EXPECT_EQ(IdAt(21), kTomb1);
 }
 
+TEST_F(BuffTest, ATombMadeOnATrapMergesWithTheTombsBesideIt) {
+    // Cell 21 touches 20, 23, 9 and 8: the animal on 20 can only walk onto the trap on 21.
+    Put(20, kAnimal);
+    Place({{23, kTomb1}, {9, kTomb1}});
+    Cell(21).AddBuff(kTrap);
+    FillRest({21, 31});
+    TapWith(31, kB1);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(IdAt(21), 402) << "the second tomb level";
+    EXPECT_EQ(IdAt(23), 0);
+    EXPECT_EQ(IdAt(9), 0);
+}
+
 // ---- seed: candidates -----------------------------------------------------------------------
 
 struct CandidateCase {

@@ -73,7 +73,7 @@ TEST_F(DropTableTest, ReadsDropsGroupsAndItemsInDocumentOrderWhateverTheirElemen
 
     const RandomGroup& first = seven.m_groups[0];
     EXPECT_FLOAT_EQ(first.m_probability, 0.25f);
-    EXPECT_EQ(first.m_times(), 4);
+    EXPECT_EQ(first.TryCount(), 4);
     ASSERT_EQ(first.m_items.size(), 2u);
     EXPECT_EQ(first.m_items[0].m_dropType, DropType::Piece);
     EXPECT_EQ(first.m_items[0].m_id, 605);
@@ -109,7 +109,7 @@ TEST_P(DropTimesTest, ReadsTheNumberOfTriesWithAtLeastOne) {
     UseDropTable("<drops><drop id=\"1\"><group probabily=\"1\" " + GetParam().attribute +
                  "><item type=\"1\" num=\"1\"/></group></drop></drops>");
     const DropTableReader table;
-    EXPECT_EQ(table.m_drops.at(1).m_groups.at(0).m_times(), GetParam().expected);
+    EXPECT_EQ(table.m_drops.at(1).m_groups.at(0).TryCount(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Attribute, DropTimesTest,

@@ -37,29 +37,52 @@ std::string Message(int n) {
     return "message " + std::to_string(n);
 }
 
-// The console after `count` single-line information messages: the last 101 of them, each on its
-// own line; while it holds no more than 100 the text still starts with a line break.
-std::string ExpectedWindow(int count) {
-    const int first = count > 101 ? count - 100 : 1;
-    std::string text;
-    for (int n = first; n <= count; ++n) {
-        text += "\n<color=#ffffff>" + Message(n) + "</color>";
+// What the console shows after `written` single-line information messages.
+struct WindowCase {
+    int written;
+    int firstShown;     // the number of the oldest message still shown
+    bool leadingBreak;  // the text starts with the line break of its first message
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
     }
-    return count > 100 ? text.substr(1) : text;
+    lines.push_back(text.substr(start));
+    return lines;
 }
 
-class ConsoleWindowTest : public LogConsoleTest, public ::testing::WithParamInterface<int> {};
+class ConsoleWindowTest : public LogConsoleTest,
+                          public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(ConsoleWindowTest, KeepsTheLast101Messages) {
-    const int count = GetParam();
-    for (int n = 1; n <= count; ++n) {
+    const WindowCase& c = GetParam();
+    for (int n = 1; n <= c.written; ++n) {
         engine::Log::Info(Message(n));
     }
-    EXPECT_EQ(m_console->m_logCount, count);
-    EXPECT_EQ(Shown(), ExpectedWindow(count));
+    EXPECT_EQ(m_console->m_logCount, c.written);
+    std::vector<std::string> lines = Lines(Shown());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().empty(), c.leadingBreak);
+    if (c.leadingBreak) {
+        lines.erase(lines.begin());
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.written - c.firstShown + 1));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i],
+                  "<color=#ffffff>" + Message(c.firstShown + static_cast<int>(i)) + "</color>");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ConsoleWindowTest, ::testing::Values(1, 99, 100, 101, 102, 250));
+INSTANTIATE_TEST_SUITE_P(Counts, ConsoleWindowTest,
+                         ::testing::Values(WindowCase{1, 1, true}, WindowCase{99, 1, true},
+                                           WindowCase{100, 1, true}, WindowCase{101, 1, false},
+                                           WindowCase{102, 2, false}, WindowCase{250, 150, false}),
+                         [](const auto& testInfo) {
+                             return "Written" + std::to_string(testInfo.param.written);
+                         });
 
 TEST_F(LogConsoleTest, AMessageOfSeveralLinesLeavesOneLineAtATime) {
     engine::Log::Info("first\nsecond");

@@ -170,7 +170,7 @@ TEST_F(MainScreenTest, TheClosedGateLayoutMovesTheBarAndStoredPieceDown) {
     EXPECT_FLOAT_EQ(ui->m_itemBar->anchoredPosition().y, ui->m_itemBarHome.y - 170);
     engine::GameObject* saveRoot = ui->m_storedPieceCell->gameObject().parent();
     EXPECT_FLOAT_EQ(saveRoot->anchoredPosition().y, ui->m_storedCellHome.y - 170);
-    ui->SetAbsEnable(true);
+    ui->PlaceForRewardGate(true);
     EXPECT_FLOAT_EQ(ui->m_itemBar->anchoredPosition().y, ui->m_itemBarHome.y);
 }
 
