@@ -82,7 +82,7 @@ void ReadDrops(model::RuleTables& tables) {
     for (const auto& [id, drop] : DropTable::Instance().m_drops) {
         std::vector<model::DropGroup>& groups = tables.drops[id];
         for (const RandomGroup& group : drop.m_groups) {
-            model::DropGroup copy{group.m_probability, group.m_times(), {}};
+            model::DropGroup copy{group.m_probability, group.TryCount(), {}};
             for (const DropItem& item : group.m_items) {
                 copy.grants.push_back(
                     {static_cast<int>(item.m_dropType), item.m_id, item.m_num, item.m_weight});
