@@ -1,5 +1,14 @@
-# Names the service worker's cache after the files it keeps, so that a new build replaces the
-# cache of the old one: cmake -DSITE=DIR -P StampServiceWorker.cmake (after the page is copied).
+# Writes what only the build knows into the copied page: the sizes of the module and of the
+# resource package into view.js (the loading bar counts against them), then names the service
+# worker's cache after the files it keeps, so that a new build replaces the cache of the old one:
+# cmake -DSITE=DIR -P StampServiceWorker.cmake (after the page is copied).
+file(SIZE ${SITE}/hexmerge.wasm module_bytes)
+file(SIZE ${SITE}/hexmerge.data package_bytes)
+file(READ ${SITE}/view.js view)
+string(REPLACE "const kModuleBytes = 0;" "const kModuleBytes = ${module_bytes};" view "${view}")
+string(REPLACE "const kPackageBytes = 0;" "const kPackageBytes = ${package_bytes};" view "${view}")
+file(WRITE ${SITE}/view.js "${view}")
+
 set(HEXMERGE_STAMP "")
 foreach(name index.html view.js hexmerge.js hexmerge.wasm hexmerge.data manifest.webmanifest)
     file(SHA256 ${SITE}/${name} digest)

@@ -609,6 +609,105 @@ const HexmergeStorage = {
     },
 };
 
+// The page's own loading screen, shown from the first bytes of the page until the game's first
+// complete frame: a bar of the bytes arrived of the bytes the first frame needs (the module and
+// the resource package), or what went wrong.
+// The sizes of the module and of the resource package as the build wrote them: a compressed
+// response does not tell its unpacked length. 0 in the source, where the responses' lengths serve.
+const kModuleBytes = 0;
+const kPackageBytes = 0;
+
+const kLoadingTexts = {
+    en: { loading: (done, total) => `Loading… ${done} of ${total} MB`,
+          failed: (why) => `The game could not load (${why}). Check the connection and reload the page.` },
+    zh: { loading: (done, total) => `正在加载… ${done} / ${total} MB`,
+          failed: (why) => `游戏无法加载（${why}）。请检查网络后重新加载页面。` },
+};
+
+function pageTexts(table) {
+    return (navigator.language || '').toLowerCase().startsWith('zh') ? table.zh : table.en;
+}
+
+const HexmergeLoading = {
+    module: { loaded: 0, total: kModuleBytes },
+    failed: false,
+
+    // Bytes of the resource package, as the module's loader counts them.
+    packageBytes() {
+        let loaded = 0;
+        let total = 0;
+        for (const download of Object.values(Module.dataFileDownloads || {})) {
+            loaded += download.loaded;
+            total += download.total;
+        }
+        return { loaded, total };
+    },
+
+    // Arrived and needed over both downloads; the package's size is known before its first byte.
+    progress() {
+        const bytes = this.packageBytes();
+        const total = this.module.total + (bytes.total || kPackageBytes);
+        return { loaded: Math.min(this.module.loaded + bytes.loaded, total), total };
+    },
+
+    update() {
+        if (this.failed) return;
+        const { loaded, total } = this.progress();
+        const share = total > 0 ? loaded / total : 0;
+        const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+        document.getElementById('loading-fill').style.width = `${(share * 100).toFixed(1)}%`;
+        document.getElementById('loading').setAttribute('aria-valuenow', String(Math.round(share * 100)));
+        document.getElementById('loading-text').textContent =
+            total > 0 ? pageTexts(kLoadingTexts).loading(megabytes(loaded), megabytes(total)) : '';
+    },
+
+    fail(why) {
+        this.failed = true;
+        document.getElementById('loading-text').textContent = pageTexts(kLoadingTexts).failed(why);
+    },
+
+    done() {
+        document.getElementById('loading').classList.add('gone');
+    },
+
+    // The module's bytes are counted as they stream into the compiler.
+    instantiate(imports, receive) {
+        fetch('hexmerge.wasm').then((response) => {
+            if (!response.ok) throw new Error(`hexmerge.wasm: ${response.status} ${response.statusText}`);
+            const length = Number(response.headers.get('Content-Length'));
+            if (!this.module.total && length > 0 && !response.headers.get('Content-Encoding')) {
+                this.module.total = length;
+            }
+            const counted = new Response(this.counted(response.body), {
+                headers: { 'Content-Type': 'application/wasm' },
+            });
+            return WebAssembly.instantiateStreaming
+                ? WebAssembly.instantiateStreaming(counted, imports)
+                : counted.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+        }).then((result) => receive(result.instance, result.module), (error) => {
+            this.fail(error.message || String(error));
+            console.error(`[error] the game's module cannot start: ${error.message || error}`);
+        });
+        return {};
+    },
+
+    counted(body) {
+        const reader = body.getReader();
+        return new ReadableStream({
+            pull: async (controller) => {
+                const { done, value } = await reader.read();
+                if (done) {
+                    controller.close();
+                    return;
+                }
+                this.module.loaded += value.byteLength;
+                this.update();
+                controller.enqueue(value);
+            },
+        });
+    },
+};
+
 // The keys of the window game, as engine::view::Key numbers them.
 const kKeys = { ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Enter: 4, ' ': 5, Escape: 6, Tab: 7 };
 const kCharacterKey = 8;
@@ -668,14 +767,21 @@ var Module = {
     canvas: document.getElementById('game'),
     print: (text) => console.log(text),
     printErr: (text) => (text.startsWith('[error]') ? console.error(text) : console.log(text)),
+    setStatus: () => HexmergeLoading.update(),
+    // The package's loader throws where nothing can catch it; the page tells the player instead.
+    onAbort: (why) => HexmergeLoading.fail(String(why)),
+    instantiateWasm: (imports, receive) => HexmergeLoading.instantiate(imports, receive),
     onRuntimeInitialized() {
         performance.mark('hexmerge-module');
         const canvas = this.canvas;
         HexmergeView.attach(canvas, Module);
         HexmergeView.sprites.fs = Module.FS;
+        HexmergeView.onComplete.push(() => HexmergeLoading.done());
+        // The first frame decodes only the pictures it shows; the others follow once it is drawn.
         // The package holds the full-size pictures only (the build leaves the window's half-size
         // copies out), so every picture in it is one the page may draw.
-        HexmergeView.sprites.loadAll(filesUnder(Module.FS, '/resources', (name) => name.endsWith('.png')));
+        HexmergeView.onComplete.push(() => HexmergeView.sprites.loadAll(
+            filesUnder(Module.FS, '/resources', (name) => name.endsWith('.png'))));
         HexmergeAudio.fs = Module.FS;
         HexmergeAudio.sounds = filesUnder(Module.FS, '/resources', (name) => /\.(wav|ogg)$/.test(name));
         connectInput(canvas, Module);
@@ -683,6 +789,10 @@ var Module = {
         canvas.focus();
     },
 };
+
+window.addEventListener('error', (event) => {
+    if (!HexmergeView.complete) HexmergeLoading.fail(event.message);
+});
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
