@@ -753,6 +753,8 @@ function connectInput(canvas, module) {
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
     window.addEventListener('keydown', (event) => {
         HexmergeAudio.unlock();
+        // The page's own buttons take their keys themselves.
+        if (event.target instanceof HTMLButtonElement) return;
         if (event.ctrlKey || event.altKey || event.metaKey) return;
         const key = keyOf(event);
         if (!key) return;
@@ -790,10 +792,81 @@ var Module = {
     },
 };
 
+// A new build, once its service worker holds all of its files, is offered on the page; the
+// reload it asks for waits until the game is between turns, and only then does the new worker take
+// over, so a game never runs on the files of two builds.
+const kUpdateTexts = {
+    en: { ready: 'A new version is ready', reload: 'Reload' },
+    zh: { ready: '新版本已就绪', reload: '重新加载' },
+};
+const kRestingFramesBeforeUpdate = 3;
+
+const HexmergeUpdate = {
+    registration: null,
+
+    start() {
+        navigator.serviceWorker.register('sw.js').then((registration) => {
+            this.registration = registration;
+            if (registration.waiting && navigator.serviceWorker.controller) this.offer(registration.waiting);
+            registration.addEventListener('updatefound', () => this.follow(registration.installing));
+            // A page kept open for days asks again whenever the player comes back to it.
+            document.addEventListener('visibilitychange', () => {
+                if (document.visibilityState === 'visible') registration.update().catch(() => {});
+            });
+        }).catch(() => {});
+    },
+
+    follow(worker) {
+        if (!worker) return;
+        worker.addEventListener('statechange', () => {
+            // The first worker a browser installs has no page to update.
+            if (worker.state === 'installed' && navigator.serviceWorker.controller) this.offer(worker);
+        });
+    },
+
+    offer(worker) {
+        const texts = pageTexts(kUpdateTexts);
+        const notice = document.getElementById('update');
+        const button = document.getElementById('update-button');
+        document.getElementById('update-text').textContent = texts.ready;
+        button.textContent = texts.reload;
+        button.onclick = () => {
+            button.disabled = true;
+            this.whenBetweenTurns(() => {
+                navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
+                worker.postMessage('hexmerge-update');
+            });
+        };
+        notice.hidden = false;
+    },
+
+    // Between turns: the game has started and takes taps, nothing of a turn is left to run.
+    betweenTurns() {
+        if (!HexmergeView.ready) return false;
+        const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
+        return !state.loading && state.handleEnable;
+    },
+
+    // A tap is taken in the frame after it arrives, so the game must be between turns for a few
+    // frames in a row before the work runs: a tap given just before the press has started its
+    // turn by then, and that turn ends (and is saved) first.
+    whenBetweenTurns(work) {
+        let restingFrames = 0;
+        const look = () => {
+            restingFrames = this.betweenTurns() ? restingFrames + 1 : 0;
+            if (restingFrames >= kRestingFramesBeforeUpdate) work();
+            else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+    },
+};
+
 window.addEventListener('error', (event) => {
     if (!HexmergeView.complete) HexmergeLoading.fail(event.message);
 });
 
+// The worker is installed after the first complete frame, so its downloads leave the first
+// visit's line to the files that frame needs.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+    HexmergeView.onComplete.push(() => HexmergeUpdate.start());
 }

@@ -40,8 +40,8 @@ export function siteAndArtefacts(usage) {
 
 // The page served from `site` on a free port and one headless chromium with a fresh profile, in
 // a phone's portrait viewport; `close()` ends both and removes the profile.
-export async function launchPage(site, { extraArguments = [], deviceScaleFactor = 1 } = {}) {
-    const server = await serve(site, 0);
+export async function launchPage(site, { extraArguments = [], deviceScaleFactor = 1, cacheHeaders = true } = {}) {
+    const server = await serve(site, 0, { cacheHeaders });
     const address = `http://127.0.0.1:${server.address().port}/`;
     const profile = mkdtempSync(join(tmpdir(), 'hexmerge-chromium-'));
     const browser = await puppeteer.launch({
@@ -59,13 +59,13 @@ export async function launchPage(site, { extraArguments = [], deviceScaleFactor 
 
 // Runs `body({ browser, address, check })` against the page served from `site` in one chromium,
 // prints every check and exits 0 only when all passed.
-export async function runBrowserTest(site, body, { extraArguments = [] } = {}) {
+export async function runBrowserTest(site, body, { extraArguments = [], cacheHeaders = true } = {}) {
     const results = [];
     const check = (name, ok, detail = '') => {
         results.push(ok);
         console.log(`${ok ? 'ok' : 'FAIL'} ${name}${detail ? `: ${detail}` : ''}`);
     };
-    const { address, browser, close } = await launchPage(site, { extraArguments });
+    const { address, browser, close } = await launchPage(site, { extraArguments, cacheHeaders });
     try {
         await body({ browser, address, check });
     } catch (error) {
