@@ -13,7 +13,7 @@ file(WRITE ${SITE}/view.js "${view}")
 file(READ ${SITE}/sw.js worker)
 # The files the worker keeps are the ones its FILES list names.
 string(REGEX MATCH "const FILES = \\[[^]]*\\];" kept "${worker}")
-string(REGEX MATCHALL "'[^']+'" kept "${kept}")
+string(REGEX MATCHALL "'[^' \n]+'" kept "${kept}")
 string(REPLACE "'" "" kept "${kept}")
 set(stamp "")
 set(digests "")

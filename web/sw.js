@@ -5,6 +5,7 @@ const VERSION = 'dev';
 const CACHE = `hexmerge-${VERSION}`;
 // Each file's SHA-256 as the build wrote it; empty in the source tree, where nothing is checked.
 const DIGESTS = {};
+// Both forms of the music are kept: the worker cannot tell which of them the page decodes.
 const FILES = [
     'index.html',
     'view.js',
@@ -14,6 +15,8 @@ const FILES = [
     'manifest.webmanifest',
     'hexmerge-256.png',
     'hexmerge.svg',
+    'music/BGM.ogg',
+    'music/BGM.mp3',
 ];
 // The address of the folder answers with the page.
 const ALIASES = { './': 'index.html' };

@@ -512,14 +512,49 @@ const HexmergeView = {
     },
 };
 
+// Sounds that are not in the resource package: the game finds an empty file of that name, and
+// the page fetches the sound itself, after the first frame, in the form this browser decodes.
+const kFetchedSounds = {
+    '/resources/Sound/BGM.ogg': { vorbis: 'music/BGM.ogg', mp3: 'music/BGM.mp3' },
+};
+
 // Music and sound effects. The browser keeps the audio context suspended until the player's
 // first tap or key; sounds started before that are heard from then on.
 const HexmergeAudio = {
     context: null,
     buffers: new Map(),
     players: new Map(),
+    fetched: new Map(),
     fs: null,
     sounds: [],
+
+    // Names the fetched sounds in the module's file system, before the game looks for them.
+    standInForFetchedSounds() {
+        for (const file of Object.keys(kFetchedSounds)) this.fs.writeFile(file, new Uint8Array(0));
+    },
+
+    fetchSounds() {
+        for (const file of Object.keys(kFetchedSounds)) this.bytesOf(file);
+    },
+
+    // The bytes of a sound: from the package, or fetched once.
+    bytesOf(file) {
+        const urls = kFetchedSounds[file];
+        if (!urls) return Promise.resolve(this.fs.readFile(file).buffer);
+        let pending = this.fetched.get(file);
+        if (!pending) {
+            const vorbis = typeof Audio !== 'undefined' && new Audio().canPlayType('audio/ogg; codecs="vorbis"') !== '';
+            const url = vorbis ? urls.vorbis : urls.mp3;
+            pending = fetch(url).then((response) => {
+                if (!response.ok) throw new Error(`${url}: ${response.status}`);
+                return response.arrayBuffer();
+            });
+            // A failed fetch is tried again the next time the sound is wanted.
+            pending.catch(() => this.fetched.delete(file));
+            this.fetched.set(file, pending);
+        }
+        return pending;
+    },
 
     unlock() {
         if (!this.context) {
@@ -539,8 +574,8 @@ const HexmergeAudio = {
     buffer(file) {
         let pending = this.buffers.get(file);
         if (!pending) {
-            const bytes = this.fs.readFile(file);
-            pending = this.context.decodeAudioData(bytes.buffer);
+            pending = this.bytesOf(file).then((bytes) => this.context.decodeAudioData(bytes.slice(0)));
+            pending.catch(() => this.buffers.delete(file));
             this.buffers.set(file, pending);
         }
         return pending;
@@ -785,6 +820,8 @@ var Module = {
         HexmergeView.onComplete.push(() => HexmergeView.sprites.loadAll(
             filesUnder(Module.FS, '/resources', (name) => name.endsWith('.png'))));
         HexmergeAudio.fs = Module.FS;
+        HexmergeAudio.standInForFetchedSounds();
+        HexmergeView.onComplete.push(() => HexmergeAudio.fetchSounds());
         HexmergeAudio.sounds = filesUnder(Module.FS, '/resources', (name) => /\.(wav|ogg)$/.test(name));
         connectInput(canvas, Module);
         Module.callMain([]);

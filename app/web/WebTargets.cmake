@@ -21,12 +21,15 @@ target_link_options(hexmerge PRIVATE
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString','ccall']"
     --preload-file ${CMAKE_SOURCE_DIR}/resources@/resources
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/icons"
+    # The music comes compressed beside the package (web/music), after the first frame.
+    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/Sound/BGM.wav"
     # The page scales every picture itself: the window's half-size copies stay out.
     "SHELL:--exclude-file '*@0.5x.png'")
 set_property(TARGET hexmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/resources)
 
 set(HEXMERGE_PAGE_FILES index.html manifest.webmanifest sw.js view.js)
 list(TRANSFORM HEXMERGE_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/)
+set(HEXMERGE_MUSIC_FILES ${CMAKE_SOURCE_DIR}/web/music/BGM.ogg ${CMAKE_SOURCE_DIR}/web/music/BGM.mp3)
 set(HEXMERGE_ICON_FILES ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png
     ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge.svg)
 # The page's files are copied whenever one of them or the module changes: a change to the page
@@ -34,9 +37,11 @@ set(HEXMERGE_ICON_FILES ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png
 add_custom_command(OUTPUT ${HEXMERGE_SITE_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_PAGE_FILES} ${HEXMERGE_SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_ICON_FILES} ${HEXMERGE_SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${HEXMERGE_SITE_DIR}/music
+    COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_MUSIC_FILES} ${HEXMERGE_SITE_DIR}/music
     COMMAND ${CMAKE_COMMAND} -DSITE=${HEXMERGE_SITE_DIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/StampServiceWorker.cmake
-    DEPENDS hexmerge ${HEXMERGE_PAGE_FILES} ${HEXMERGE_ICON_FILES}
+    DEPENDS hexmerge ${HEXMERGE_PAGE_FILES} ${HEXMERGE_ICON_FILES} ${HEXMERGE_MUSIC_FILES}
             ${CMAKE_SOURCE_DIR}/cmake/StampServiceWorker.cmake
     VERBATIM)
 add_custom_target(hexmerge-site ALL DEPENDS ${HEXMERGE_SITE_DIR}/sw.js)

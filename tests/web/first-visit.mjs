@@ -1,6 +1,6 @@
 // A first visit over a slow line: the page's own HTML shows the backdrop and a loading bar before
 // any script or resource has arrived, the bar counts the bytes up, it goes with the first complete
-// frame, and a module that cannot be fetched is told on the page:
+// frame, the music comes after that frame, and a module that cannot be fetched is told on the page:
 //   node tests/web/first-visit.mjs SITE_DIR ARTEFACT_DIR
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -60,6 +60,19 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
           texts.at(-1));
     const gone = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
     check('the bar goes with the first complete frame', gone);
+    // The music is no part of what the first frame waits for: it is fetched after it, in the one
+    // form this browser decodes, and the package holds no copy of it.
+    await page.waitForFunction(() => performance.getEntriesByType('resource').some((entry) =>
+        entry.name.includes('/music/')), { timeout: 30000 });
+    const timing = await page.evaluate(() => ({
+        frame: performance.getEntriesByName('hexmerge-first-frame')[0].startTime,
+        music: performance.getEntriesByType('resource').filter((entry) => entry.name.includes('/music/'))
+            .map((entry) => ({ name: entry.name.replace(/.*\/music\//, ''), start: entry.startTime })),
+        packaged: Module.FS.analyzePath('/resources/Sound/BGM.wav').exists,
+    }));
+    check('the music is fetched after the first frame, in one form', timing.music.length === 1 &&
+          timing.music[0].name === 'BGM.ogg' && timing.music[0].start > timing.frame && !timing.packaged,
+          `${JSON.stringify(timing.music)} after a first frame at ${Math.round(timing.frame)} ms`);
     check('no console error on a slow first visit', problems.length === 0, problems.join(' | '));
     await context.close();
 
