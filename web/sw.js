@@ -17,6 +17,11 @@ const FILES = [
     'hexmerge.svg',
     'music/BGM.ogg',
     'music/BGM.mp3',
+    'pictures/Texture_Game/UI/Loading.png',
+    'pictures/Texture_Game/Guide/Page1.png',
+    'pictures/Texture_Game/Guide/Page2.png',
+    'pictures/Texture_Game/Guide/Page3.png',
+    'pictures/Texture_Game/Guide/Page4.png',
 ];
 // The address of the folder answers with the page.
 const ALIASES = { './': 'index.html' };

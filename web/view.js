@@ -60,6 +60,7 @@ class SpriteStore {
         this.tinted = new Map();
         this.missed = false;
         this.arrivedSinceMiss = false;
+        this.replaced = false;
     }
 
     load(file) {
@@ -88,6 +89,28 @@ class SpriteStore {
             entry.arrivals = [];
         });
         return entry;
+    }
+
+    // The full picture in place of the half-size one: later frames draw it, the next one at once.
+    sharpen(file, url) {
+        return fetch(url).then((response) => {
+            if (!response.ok) throw new Error(`${url}: ${response.status}`);
+            return response.blob();
+        }).then((blob) => createImageBitmap(blob)).then((bitmap) => {
+            const entry = this.load(file);
+            entry.bitmap = bitmap;
+            entry.width = bitmap.width;
+            entry.height = bitmap.height;
+            entry.grey = null;
+            entry.alpha = entry.wantsAlpha ? SpriteStore.alphaOf(entry) : null;
+            for (const [id, registered] of this.byId) {
+                if (registered !== entry) continue;
+                for (const key of this.tinted.keys()) {
+                    if (key.startsWith(`${id}|`)) this.tinted.delete(key);
+                }
+            }
+            this.replaced = true;
+        });
     }
 
     // Taps test this picture's alpha: it is read back between frames, before the first tap.
@@ -155,6 +178,7 @@ class SpriteStore {
     beginFrame() {
         this.missed = false;
         this.arrivedSinceMiss = false;
+        this.replaced = false;
     }
 
     // The picture multiplied by a colour, as the window's colour modulation does; kept per colour.
@@ -216,6 +240,12 @@ class SpriteStore {
         return entry.alpha[y * entry.width + x] / 255;
     }
 }
+
+// Pictures whose package copy is half their size; the full ones are fetched after the first
+// frame when the canvas draws the design larger than half its size (the build lists the same).
+const kSharperLater = ['Texture_Game/UI/Loading.png',
+    ...[1, 2, 3, 4].map((n) => `Texture_Game/Guide/Page${n}.png`)];
+const kDesignWidth = 1080;
 
 const HexmergeView = {
     canvas: null,
@@ -288,6 +318,7 @@ const HexmergeView = {
     endFrame() {
         this.context.restore();
         this.clipped = false;
+        if (this.complete) this.sharpenWhenLarger();
         if (!this.complete && !this.sprites.missed) {
             this.complete = true;
             performance.mark('hexmerge-first-frame');
@@ -296,7 +327,16 @@ const HexmergeView = {
     },
 
     // A picture the last frame had to leave out has arrived since.
-    needsRedraw() { return this.sprites.arrivedSinceMiss; },
+    needsRedraw() { return this.sprites.arrivedSinceMiss || this.sprites.replaced; },
+
+    // Once the design is drawn at more than half its size, the half-size pictures are replaced.
+    sharpenWhenLarger() {
+        if (this.sharpened || !this.design || this.design[2] <= kDesignWidth / 2) return;
+        this.sharpened = true;
+        for (const picture of kSharperLater) {
+            this.sprites.sharpen(`/resources/${picture}`, `pictures/${picture}`).catch(() => { this.sharpened = false; });
+        }
+    },
 
     registerSprite(id, file) { this.sprites.register(id, file); },
     spriteHitTested(id) { this.sprites.hitTested(id); },

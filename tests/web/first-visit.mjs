@@ -2,14 +2,17 @@
 // any script or resource has arrived, the bar counts the bytes up, it goes with the first complete
 // frame, the music comes after that frame, and a module that cannot be fetched is told on the page:
 //   node tests/web/first-visit.mjs SITE_DIR ARTEFACT_DIR
-import { statSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 import * as Page from './page.mjs';
 
 const { site, artefacts } = Page.siteAndArtefacts('first-visit.mjs');
 // What one round trip of a fresh connection carries (ten segments of 1460 bytes).
 const kFirstFlightBytes = 14600;
+// What the first frame may wait for over a line that compresses (as static hosts do).
+const kFirstFrameWireBytes = 1_000_000;
 const kLine = { offline: false, latency: 100, downloadThroughput: 1_000_000, uploadThroughput: 250_000 };
 
 // Samples the loading bar every few milliseconds, from before the page's scripts run.
@@ -73,8 +76,36 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
     check('the music is fetched after the first frame, in one form', timing.music.length === 1 &&
           timing.music[0].name === 'BGM.ogg' && timing.music[0].start > timing.frame && !timing.packaged,
           `${JSON.stringify(timing.music)} after a first frame at ${Math.round(timing.frame)} ms`);
+    const before = await page.evaluate(() => {
+        const frame = performance.getEntriesByName('hexmerge-first-frame')[0].startTime;
+        return performance.getEntriesByType('resource').filter((entry) => entry.responseEnd <= frame)
+            .map((entry) => new URL(entry.name).pathname.slice(1));
+    });
+    const wire = ['index.html', ...before].reduce((sum, name) =>
+        sum + gzipSync(readFileSync(join(site, name)), { level: 6 }).length, 0);
+    check('the first frame waits for at most 1 MB over a compressing line', wire <= kFirstFrameWireBytes,
+          `${(wire / 1e6).toFixed(2)} MB for ${['index.html', ...before].join(', ')}`);
     check('no console error on a slow first visit', problems.length === 0, problems.join(' | '));
     await context.close();
+
+    // A dense phone screen draws the design larger than the package's half-size pictures: their
+    // full copies replace them after the first frame.
+    const phone = await browser.createBrowserContext();
+    const dense = await phone.newPage();
+    await dense.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await dense.goto(address, { waitUntil: 'load' });
+    await dense.waitForFunction(() => HexmergeView.sprites.byFile.get('/resources/Texture_Game/UI/Loading.png')
+        ?.width === 1080, { timeout: 30000 }).catch(() => {});
+    const sharp = await dense.evaluate(() => ({
+        frame: performance.getEntriesByName('hexmerge-first-frame')[0].startTime,
+        width: HexmergeView.sprites.byFile.get('/resources/Texture_Game/UI/Loading.png').width,
+        fetched: performance.getEntriesByType('resource').filter((entry) => entry.name.includes('/pictures/'))
+            .map((entry) => entry.startTime),
+    }));
+    check('a dense screen gets the full pictures after the first frame', sharp.width === 1080 &&
+          sharp.fetched.length === 5 && sharp.fetched.every((start) => start > sharp.frame),
+          `loading picture ${sharp.width} wide, ${sharp.fetched.length} fetched`);
+    await phone.close();
 
     // The module cannot be fetched: the player is told, instead of a bar that stops.
     const broken = await browser.createBrowserContext();
