@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: the native suite, then the web build's
 # tests (the wasm driver against the native one, and the page in Debian's chromium: loading,
 # a slow first visit with its progress, resuming and working offline, an update from a host that
-# sends no cache headers, then keyboard play, sound and language).
+# sends no cache headers, the phone's manners (a hidden page's sound, density, full screen,
+# vibration, manifest), then keyboard play, sound and language).
 #   HEXMERGE_BUILD_DIR      build tree (default build-test)
 #   HEXMERGE_CMAKE_ARGS     extra options for cmake (e.g. -DHEXMERGE_SANITIZE=ON)
 #   HEXMERGE_WEB_TESTS      0: leave the web build and its tests out
@@ -22,6 +23,7 @@ if [ "${HEXMERGE_WEB_TESTS:-1}" != "0" ]; then
     node tests/web/browser.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/first-visit.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/update.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
+    node tests/web/manners.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/play.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/page-seed.mjs "$BUILD_DIR/app/hexmerge-cli" "$WEB_BUILD_DIR/site"
 fi

@@ -272,6 +272,22 @@ const HexmergeView = {
         this.module = module;
         this.resize();
         window.addEventListener('resize', () => this.resize());
+        this.watchPixelRatio();
+    },
+
+    // A change of pixel density alone (a window moved to another screen, a zoom, a phone's
+    // display setting) resizes no element and does not always reach a media query's listener,
+    // so the density is compared once a frame: the canvas then takes the new density's pixels.
+    watchPixelRatio() {
+        let ratio = window.devicePixelRatio || 1;
+        const look = () => {
+            if ((window.devicePixelRatio || 1) !== ratio) {
+                ratio = window.devicePixelRatio || 1;
+                this.resize();
+            }
+            requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
     },
 
     // The canvas has one pixel for each of the screen's, so the picture stays crisp on dense
@@ -558,6 +574,9 @@ const kFetchedSounds = {
     '/resources/Sound/BGM.ogg': { vorbis: 'music/BGM.ogg', mp3: 'music/BGM.mp3' },
 };
 
+const kMergeSound = '/resources/Sound/Eff_hecheng.wav';
+const kMergeVibrationMilliseconds = 30;
+
 // Music and sound effects. The browser keeps the audio context suspended until the player's
 // first tap or key; sounds started before that are heard from then on.
 const HexmergeAudio = {
@@ -608,7 +627,7 @@ const HexmergeAudio = {
             // first time does not copy it.
             for (const file of this.sounds) this.buffer(file).catch(() => {});
         }
-        if (this.context.state === 'suspended') this.context.resume();
+        if (this.context.state === 'suspended' && !document.hidden) this.context.resume();
     },
 
     buffer(file) {
@@ -621,7 +640,20 @@ const HexmergeAudio = {
         return pending;
     },
 
+    // Music and sounds stop while the page is hidden (another tab, another app, the screen off)
+    // and go on where they were when it shows again.
+    followVisibility() {
+        if (!this.context) return;
+        if (document.hidden) this.context.suspend().catch(() => {});
+        else this.context.resume().catch(() => {});
+    },
+
     play(player, file, loop) {
+        // A merge is also felt, where the phone can vibrate; the sound switch silences both, as the
+        // game plays no merge sound then.
+        if (file === kMergeSound && navigator.vibrate && navigator.userActivation?.hasBeenActive !== false) {
+            navigator.vibrate(kMergeVibrationMilliseconds);
+        }
         this.stop(player);
         const state = { file, loop, wanted: true, source: null, running: true, startedAt: performance.now() };
         this.players.set(player, state);
@@ -864,10 +896,36 @@ var Module = {
         HexmergeView.onComplete.push(() => HexmergeAudio.fetchSounds());
         HexmergeAudio.sounds = filesUnder(Module.FS, '/resources', (name) => /\.(wav|ogg)$/.test(name));
         connectInput(canvas, Module);
+        document.addEventListener('visibilitychange', () => HexmergeAudio.followVisibility());
+        HexmergeView.onComplete.push(offerFullscreen);
         Module.callMain([]);
         canvas.focus();
     },
 };
+
+// Full screen, where the browser allows it and the page is not already an installed app: a small
+// button in the corner the game leaves free.
+const kFullscreenTexts = { en: { enter: 'Full screen', leave: 'Leave full screen' },
+                           zh: { enter: '全屏', leave: '退出全屏' } };
+
+function offerFullscreen() {
+    const button = document.getElementById('fullscreen');
+    const installed = window.matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches;
+    if (!document.fullscreenEnabled || installed) return;
+    const label = () => {
+        const texts = pageTexts(kFullscreenTexts);
+        button.setAttribute('aria-label', document.fullscreenElement ? texts.leave : texts.enter);
+        button.title = button.getAttribute('aria-label');
+    };
+    button.addEventListener('click', () => {
+        const done = document.fullscreenElement ? document.exitFullscreen()
+            : document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+        done.catch(() => {}).then(() => document.getElementById('game').focus());
+    });
+    document.addEventListener('fullscreenchange', label);
+    label();
+    button.hidden = false;
+}
 
 // A new build, once its service worker holds all of its files, is offered on the page; the
 // reload it asks for waits until the game is between turns, and only then does the new worker take

@@ -56,6 +56,9 @@ set_property(TARGET hexmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/re
 
 set(HEXMERGE_PAGE_FILES index.html manifest.webmanifest sw.js view.js)
 list(TRANSFORM HEXMERGE_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/)
+set(HEXMERGE_MANIFEST_ICONS ${CMAKE_SOURCE_DIR}/web/icons/hexmerge-192.png
+    ${CMAKE_SOURCE_DIR}/web/icons/hexmerge-512.png ${CMAKE_SOURCE_DIR}/web/icons/hexmerge-maskable-512.png)
+set(HEXMERGE_SCREENSHOT ${CMAKE_SOURCE_DIR}/docs/screenshot-web.png)
 set(HEXMERGE_MUSIC_FILES ${CMAKE_SOURCE_DIR}/web/music/BGM.ogg ${CMAKE_SOURCE_DIR}/web/music/BGM.mp3)
 set(HEXMERGE_ICON_FILES ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png
     ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge.svg)
@@ -64,12 +67,16 @@ set(HEXMERGE_ICON_FILES ${CMAKE_SOURCE_DIR}/resources/icons/hexmerge-256.png
 add_custom_command(OUTPUT ${HEXMERGE_SITE_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_PAGE_FILES} ${HEXMERGE_SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_ICON_FILES} ${HEXMERGE_SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${HEXMERGE_SITE_DIR}/icons
+    COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_MANIFEST_ICONS} ${HEXMERGE_SITE_DIR}/icons
+    COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_SCREENSHOT} ${HEXMERGE_SITE_DIR}/screenshot-narrow.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${HEXMERGE_SITE_DIR}/music
     COMMAND ${CMAKE_COMMAND} -E copy ${HEXMERGE_MUSIC_FILES} ${HEXMERGE_SITE_DIR}/music
     ${HEXMERGE_COPY_FULL_PICTURES}
     COMMAND ${CMAKE_COMMAND} -DSITE=${HEXMERGE_SITE_DIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/StampServiceWorker.cmake
     DEPENDS hexmerge ${HEXMERGE_PAGE_FILES} ${HEXMERGE_ICON_FILES} ${HEXMERGE_MUSIC_FILES}
+            ${HEXMERGE_MANIFEST_ICONS} ${HEXMERGE_SCREENSHOT}
             ${HEXMERGE_FULL_PICTURES}
             ${CMAKE_SOURCE_DIR}/cmake/StampServiceWorker.cmake
     VERBATIM)
