@@ -247,6 +247,26 @@ const kSharperLater = ['Texture_Game/UI/Loading.png',
     ...[1, 2, 3, 4].map((n) => `Texture_Game/Guide/Page${n}.png`)];
 const kDesignWidth = 1080;
 
+const kSeedTexts = {
+    en: { refused: (text) => `The address's seed must be a whole number from 0 to 4294967295, not "${text}". ` +
+                             'This game is dealt without it.' },
+    zh: { refused: (text) => `地址中的种子必须是 0 到 4294967295 之间的整数，而不是“${text}”。本局不使用它。` },
+};
+// A notice stays this long unless it is tapped away sooner.
+const kNoticeMilliseconds = 8000;
+
+// A line over the game that tells the player something the game itself has no place for; a tap
+// on it, or time, takes it away.
+function showNotice(text) {
+    const notice = document.getElementById('notice');
+    notice.textContent = text;
+    notice.hidden = false;
+    const hide = () => { notice.hidden = true; };
+    notice.onclick = hide;
+    clearTimeout(showNotice.timer);
+    showNotice.timer = setTimeout(hide, kNoticeMilliseconds);
+}
+
 const HexmergeView = {
     canvas: null,
     context: null,
@@ -550,13 +570,14 @@ const HexmergeView = {
     },
 
     // The seed the address gives (?seed=N, a whole number below 2^32), or -1: none, or one
-    // that is no such number (said on the console).
+    // that is no such number (said on the console and on the page).
     pageSeed() {
         const text = new URLSearchParams(window.location.search).get('seed');
         if (text === null) return -1;
         const seed = /^[0-9]{1,10}$/.test(text) ? Number(text) : NaN;
         if (!(seed <= 0xffffffff)) {
             console.error(`[error] the seed must be a whole number from 0 to 4294967295, not ${text}`);
+            showNotice(pageTexts(kSeedTexts).refused(text));
             return -1;
         }
         return seed;

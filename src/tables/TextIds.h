@@ -29,6 +29,9 @@ inline constexpr int kMusicOffText = 514;
 inline constexpr int kSoundOnText = 515;
 inline constexpr int kSoundOffText = 516;
 
+// The main screen: the step count, held at its maximum.
+inline constexpr int kMaxStepsText = 540;
+
 // Notices of a saved game that cannot be written.
 inline constexpr int kKeptInMemoryText = 2001;
 inline constexpr int kSavingAgainText = 2002;
