@@ -3,7 +3,8 @@
 # tests (the wasm driver against the native one, and the page in Debian's chromium: loading,
 # a slow first visit with its progress, resuming and working offline, an update from a host that
 # sends no cache headers, the phone's manners (a hidden page's sound, density, full screen,
-# vibration, manifest), then keyboard play, sound and language).
+# vibration, manifest), pinch zoom and the screen reader's turn texts, then keyboard play, sound
+# and language).
 #   HEXMERGE_BUILD_DIR      build tree (default build-test)
 #   HEXMERGE_CMAKE_ARGS     extra options for cmake (e.g. -DHEXMERGE_SANITIZE=ON)
 #   HEXMERGE_WEB_TESTS      0: leave the web build and its tests out
@@ -24,6 +25,7 @@ if [ "${HEXMERGE_WEB_TESTS:-1}" != "0" ]; then
     node tests/web/first-visit.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/update.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/manners.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
+    node tests/web/accessibility.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/play.mjs "$WEB_BUILD_DIR/site" "$WEB_BUILD_DIR/artefacts"
     node tests/web/page-seed.mjs "$BUILD_DIR/app/hexmerge-cli" "$WEB_BUILD_DIR/site"
 fi

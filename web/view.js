@@ -583,6 +583,14 @@ const HexmergeView = {
         return seed;
     },
 
+    // Said by screen readers: the live region is polite, so it waits for what they are saying. A
+    // text the same as the last one is told again only if the region changes, so it alternates a
+    // trailing no-break space.
+    announce(text) {
+        const region = document.getElementById('announce');
+        region.textContent = region.textContent === text ? `${text}\u00a0` : text;
+    },
+
     gameReady() {
         this.ready = true;
         performance.mark('hexmerge-ready');

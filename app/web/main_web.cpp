@@ -23,6 +23,7 @@
 #include "shell/GameBoot.h"
 #include "shell/Locale.h"
 #include "shell/Startup.h"
+#include "web/TurnAnnouncement.h"
 #include "window/KeyboardPlay.h"
 
 // clang-format off
@@ -30,6 +31,7 @@ EM_JS(char*, hm_browser_language, (), { return allocateUTF8(navigator.language |
 EM_JS(double, hm_now_seconds, (), { return performance.now() / 1000; });
 EM_JS(void, hm_game_ready, (), { HexmergeView.gameReady(); });
 EM_JS(double, hm_page_seed, (), { return HexmergeView.pageSeed(); });
+EM_JS(void, hm_announce, (const char* text), { HexmergeView.announce(UTF8ToString(text)); });
 // clang-format on
 
 namespace {
@@ -42,6 +44,7 @@ constexpr float kFrameTimeCap = 0.1f;
 engine::web::WebFrontEnd* s_frontEnd = nullptr;
 double s_lastFrame = 0;
 std::vector<hexmerge::cli::LogLine> s_log;
+hexmerge::app::TurnAnnouncement s_announcement;
 
 std::string BrowserLanguage() {
     char* language = hm_browser_language();
@@ -57,6 +60,9 @@ void RunFrame() {
                          : std::min(static_cast<float>(now - s_lastFrame), kFrameTimeCap);
     s_lastFrame = now;
     engine::Engine::RunFrame(dt);
+    if (const std::string said = s_announcement.AfterFrame(); !said.empty()) {
+        hm_announce(said.c_str());
+    }
 }
 
 // The answer of the page's position queries: "x,y" in canvas pixels, empty for no object.

@@ -31,6 +31,11 @@ inline constexpr int kSoundOffText = 516;
 
 // The main screen: the step count, held at its maximum.
 inline constexpr int kMaxStepsText = 540;
+// What the browser page's screen reader says after a turn: it made a piece; it scored without
+// making one; it did neither ({piece}, {points} and {score} are filled in).
+inline constexpr int kTurnMadeText = 541;
+inline constexpr int kTurnScoredText = 542;
+inline constexpr int kTurnScoreText = 543;
 
 // Notices of a saved game that cannot be written.
 inline constexpr int kKeptInMemoryText = 2001;

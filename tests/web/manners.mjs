@@ -6,12 +6,10 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { chooseTap, neighboursByDistance } from '../../bench/web-play.mjs';
 import * as Page from './page.mjs';
 
 const { site } = Page.siteAndArtefacts('manners.mjs');
 const kMergeSeed = 1;
-const kMostTurns = 40;
 
 // Records every vibration the page asks for, before its scripts run.
 function recordVibrations() {
@@ -33,25 +31,6 @@ async function setHidden(page, hidden) {
     await Page.pause(200);
 }
 
-// Plays the seed's game, each piece where it merges when it can, until a merge has happened.
-async function playToMerge(page) {
-    let state = await Page.dump(page);
-    const pixels = [];
-    for (let tag = 1; tag <= state.cells.length; ++tag) {
-        const point = await Page.cellPixel(page, tag);
-        pixels.push([point.x, point.y]);
-    }
-    const neighbours = neighboursByDistance(pixels);
-    for (let turn = 0; turn < kMostTurns && state.stats.fitCheck === 0 && state.message === null; ++turn) {
-        const tag = chooseTap(state, neighbours);
-        if (tag === null) break;
-        await page.mouse.click(...pixels[tag - 1]);
-        await Page.waitForTurnAfter(page, state.stepNum);
-        state = await Page.dump(page);
-    }
-    return state.stats.fitCheck;
-}
-
 async function mergeVibrations(browser, address, saved) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
@@ -59,7 +38,7 @@ async function mergeVibrations(browser, address, saved) {
     await page.evaluateOnNewDocument((key, text) => localStorage.setItem(key, text), Page.kStorageKey, saved);
     await page.goto(`${address}?seed=${kMergeSeed}`, { waitUntil: 'load' });
     await Page.waitForRest(page);
-    const merges = await playToMerge(page);
+    const merges = (await Page.playUntilMerged(page)).stats.fitCheck;
     const vibrations = await page.evaluate(() => window.__vibrations);
     await context.close();
     return { merges, vibrations };

@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+import { chooseTap, neighboursByDistance } from '../../bench/web-play.mjs';
 import { serve } from '../../scripts/serve-web.mjs';
 import { findChromium, chromiumArguments } from './chromium.mjs';
 
@@ -191,4 +192,25 @@ export function changedShare(before, after) {
 
 export function pause(milliseconds) {
     return new Promise((done) => setTimeout(done, milliseconds));
+}
+
+// Plays the page's game, each piece where it merges when it can, until a turn has merged or
+// `mostTurns` have passed; `afterTurn(state)` sees the state after each turn. The last state.
+export async function playUntilMerged(page, { mostTurns = 40, afterTurn = async () => {} } = {}) {
+    let state = await dump(page);
+    const pixels = [];
+    for (let tag = 1; tag <= state.cells.length; ++tag) {
+        const point = await cellPixel(page, tag);
+        pixels.push([point.x, point.y]);
+    }
+    const neighbours = neighboursByDistance(pixels);
+    for (let turn = 0; turn < mostTurns && state.stats.fitCheck === 0 && state.message === null; ++turn) {
+        const tag = chooseTap(state, neighbours);
+        if (tag === null) break;
+        await page.mouse.click(...pixels[tag - 1]);
+        await waitForTurnAfter(page, state.stepNum);
+        state = await dump(page);
+        await afterTurn(state);
+    }
+    return state;
 }

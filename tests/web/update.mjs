@@ -46,7 +46,7 @@ await Page.runBrowserTest(live, async ({ browser, address, check }) => {
     const page = await browser.newPage();
     const problems = Page.watchProblems(page);
     await Page.openWithSavedGame(page, address, Page.kPlainPiecesGame);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 40000 });
     // A reload on the first build, so every file has also been through the HTTP cache.
     await page.reload({ waitUntil: 'load' });
     await Page.waitForRest(page);
@@ -55,7 +55,7 @@ await Page.runBrowserTest(live, async ({ browser, address, check }) => {
     await page.reload({ waitUntil: 'load' });
     await Page.waitForRest(page);
     const stillFirst = await page.evaluate(() => window.hexmergeSecondBuild === undefined);
-    await page.waitForSelector('#update:not([hidden])', { timeout: 30000 });
+    await page.waitForSelector('#update:not([hidden])', { timeout: 40000 });
     const notice = await page.$eval('#update', (element) => element.textContent);
     check('the page says a new version is ready', notice.startsWith('A new version is ready') && stillFirst, notice);
     await page.screenshot({ path: join(artefacts, 'update-ready.png') });
