@@ -591,6 +591,11 @@ const HexmergeView = {
         region.textContent = region.textContent === text ? `${text}\u00a0` : text;
     },
 
+    // The control the keys highlight, for screen readers.
+    focusNamed(text) {
+        document.getElementById('focus-name').textContent = text;
+    },
+
     gameReady() {
         this.ready = true;
         performance.mark('hexmerge-ready');

@@ -34,8 +34,8 @@ foreach(picture ${HEXMERGE_LATER_PICTURES})
     list(APPEND HEXMERGE_FULL_PICTURES ${full})
 endforeach()
 
-add_executable(hexmerge web/main_web.cpp web/TurnAnnouncement.cpp window/KeyboardPlay.cpp
-    common/ScreenControls.cpp cli/StateDump.cpp)
+add_executable(hexmerge web/main_web.cpp web/TurnAnnouncement.cpp web/FocusName.cpp
+    window/KeyboardPlay.cpp common/ScreenControls.cpp cli/StateDump.cpp)
 target_include_directories(hexmerge PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(hexmerge PRIVATE hexmerge_web nlohmann_json::nlohmann_json)
 hexmerge_apply_warnings(hexmerge)

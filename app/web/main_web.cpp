@@ -23,6 +23,7 @@
 #include "shell/GameBoot.h"
 #include "shell/Locale.h"
 #include "shell/Startup.h"
+#include "web/FocusName.h"
 #include "web/TurnAnnouncement.h"
 #include "window/KeyboardPlay.h"
 
@@ -32,6 +33,7 @@ EM_JS(double, hm_now_seconds, (), { return performance.now() / 1000; });
 EM_JS(void, hm_game_ready, (), { HexmergeView.gameReady(); });
 EM_JS(double, hm_page_seed, (), { return HexmergeView.pageSeed(); });
 EM_JS(void, hm_announce, (const char* text), { HexmergeView.announce(UTF8ToString(text)); });
+EM_JS(void, hm_focus_named, (const char* text), { HexmergeView.focusNamed(UTF8ToString(text)); });
 // clang-format on
 
 namespace {
@@ -45,6 +47,8 @@ engine::web::WebFrontEnd* s_frontEnd = nullptr;
 double s_lastFrame = 0;
 std::vector<hexmerge::cli::LogLine> s_log;
 hexmerge::app::TurnAnnouncement s_announcement;
+hexmerge::app::FocusName s_focusName;
+hexmerge::app::KeyboardPlay* s_keyboard = nullptr;
 
 std::string BrowserLanguage() {
     char* language = hm_browser_language();
@@ -62,6 +66,13 @@ void RunFrame() {
     engine::Engine::RunFrame(dt);
     if (const std::string said = s_announcement.AfterFrame(); !said.empty()) {
         hm_announce(said.c_str());
+    }
+    // The highlight is named only while it is shown: the keys, not a pointer, are playing.
+    const bool highlighted = s_keyboard != nullptr && s_keyboard->RingShown();
+    if (const std::string name =
+            s_focusName.AfterFrame(highlighted ? s_keyboard->Focus() : nullptr);
+        !name.empty()) {
+        hm_focus_named(name.c_str());
     }
 }
 
@@ -133,7 +144,7 @@ int main() {
         return 1;
     }
     s_frontEnd->SetMarginsPicture(engine::Resources::Instance().LoadSprite(kMarginsPicture));
-    hexmerge::app::KeyboardPlay::Attach(*s_frontEnd);
+    s_keyboard = hexmerge::app::KeyboardPlay::Attach(*s_frontEnd);
     hm_game_ready();
     emscripten_set_main_loop(RunFrame, 0, false);
     return 0;

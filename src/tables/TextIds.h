@@ -36,6 +36,11 @@ inline constexpr int kMaxStepsText = 540;
 inline constexpr int kTurnMadeText = 541;
 inline constexpr int kTurnScoredText = 542;
 inline constexpr int kTurnScoreText = 543;
+// What it says of the control the keys highlight: a board cell with a piece, an empty one, an
+// item of the bar ({cell}, {piece} and {count} are filled in).
+inline constexpr int kFocusCellText = 544;
+inline constexpr int kFocusEmptyCellText = 545;
+inline constexpr int kFocusItemText = 546;
 
 // Notices of a saved game that cannot be written.
 inline constexpr int kKeptInMemoryText = 2001;

@@ -1,5 +1,6 @@
-// Accessibility: the page can be pinch-zoomed and its layout stays as it was; a polite live region
-// says each turn's outcome in the game's language, the merge's piece, points and score included:
+// Accessibility: the page can be pinch-zoomed and its layout stays as it was; polite live regions
+// say the control the keys highlight and each turn's outcome in the game's language, the merge's
+// piece, points and score included:
 //   node tests/web/accessibility.mjs SITE_DIR ARTEFACT_DIR
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -11,9 +12,18 @@ const kSeed = 1;
 const grouped = (value) => value.toLocaleString('en-US');
 
 const kLanguages = [
-    { language: 'en-US', made: /^(.+) made, \+([0-9,]+), score ([0-9,]+)$/, plain: /^Score ([0-9,]+)$/ },
-    { language: 'zh-CN', made: /^合成(.+)，\+([0-9,]+)，得分 ([0-9,]+)$/, plain: /^得分 ([0-9,]+)$/ },
+    { language: 'en-US', made: /^(.+) made, \+([0-9,]+), score ([0-9,]+)$/, plain: /^Score ([0-9,]+)$/,
+      empty: /^Cell [0-9]+, empty$/, held: /^Cell [0-9]+, (?!empty$).+$/ },
+    { language: 'zh-CN', made: /^合成(.+)，\+([0-9,]+)，得分 ([0-9,]+)$/, plain: /^得分 ([0-9,]+)$/,
+      empty: /^第[0-9]+格，空$/, held: /^第[0-9]+格，(?!空$).+$/ },
 ];
+
+// The name of the control the keys highlight, after pressing `key` and letting a frame pass.
+async function focusNameAfter(page, key) {
+    await page.keyboard.press(key);
+    await Page.pause(200);
+    return page.$eval('#focus-name', (element) => element.textContent);
+}
 
 // What the live region said after each turn of the seed's game, played until a merge, in the
 // browser language given.
@@ -27,6 +37,12 @@ async function announcements(browser, address, language) {
         Page.kReturningPlayer);
     await page.goto(`${address}?seed=${kSeed}`, { waitUntil: 'load' });
     await Page.waitForRest(page);
+    // The keys highlight an empty cell; Enter places the piece there, and the name says so.
+    const focus = [await focusNameAfter(page, 'ArrowUp')];
+    const turn = (await Page.dump(page)).stepNum;
+    await page.keyboard.press('Enter');
+    await Page.waitForTurnAfter(page, turn);
+    focus.push(await focusNameAfter(page, 'Shift'));
     const said = [];
     let score = 0;
     await Page.playUntilMerged(page, { afterTurn: async (state) => {
@@ -38,7 +54,7 @@ async function announcements(browser, address, language) {
     const region = await page.$eval('#announce', (element) => ({
         live: element.getAttribute('aria-live'), atomic: element.getAttribute('aria-atomic') }));
     await context.close();
-    return { said, region };
+    return { said, region, focus };
 }
 
 await Page.runBrowserTest(site, async ({ browser, address, check }) => {
@@ -60,8 +76,10 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
           JSON.stringify(before) === JSON.stringify(zoomed), `${touch}; ${before} then ${zoomed}`);
     check('no console error while zoomed', problems.length === 0, problems.join(' | '));
 
-    for (const { language, made, plain } of kLanguages) {
-        const { said, region } = await announcements(browser, address, language);
+    for (const { language, made, plain, empty, held } of kLanguages) {
+        const { said, region, focus } = await announcements(browser, address, language);
+        check(`${language}: the highlighted cell is named with its piece`, empty.test(focus[0]) &&
+              held.test(focus[1]), focus.join(' / '));
         const wrong = said.filter(({ text, points, score }) => {
             const merged = text.match(made);
             if (merged) return merged[2] !== grouped(points) || merged[3] !== grouped(score);
