@@ -78,14 +78,11 @@ async function cellPixels(page, count) {
 
 const waitForTaps = (page) => Page.waitForRest(page, { timeout: 30000, polling: 50 });
 
-const firstFrameMark = (page) => page.evaluate(() => new Promise((done) => {
-    const look = () => {
-        const mark = performance.getEntriesByName('hexmerge-first-frame')[0];
-        if (mark) done(mark.startTime);
-        else setTimeout(look, 10);
-    };
-    look();
-}));
+async function firstFrameMark(page) {
+    await page.waitForFunction(() => performance.getEntriesByName('hexmerge-first-frame').length > 0,
+        { timeout: 60000, polling: 20 });
+    return page.evaluate(() => performance.getEntriesByName('hexmerge-first-frame')[0].startTime);
+}
 
 // Each first visit in a fresh browser context, then a return visit in the same context once the
 // service worker holds the page: the page's marks, and on the first one the requests and the
