@@ -109,7 +109,6 @@ async function measureLoads(browser, address, server, path = '') {
         phases.module.push(marks['hexmerge-module']);
         phases.booted.push(marks['hexmerge-ready']);
         if (!path) {
-            await page.evaluate(() => navigator.serviceWorker.ready);
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
         }
         if (i === 0) {
