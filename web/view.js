@@ -66,7 +66,8 @@ class SpriteStore {
     load(file) {
         let entry = this.byFile.get(file);
         if (entry) return entry;
-        entry = { bitmap: null, grey: null, alpha: null, width: 0, height: 0, failed: false, wantsAlpha: false, arrivals: [] };
+        entry = { bitmap: null, grey: null, alpha: null, width: 0, height: 0, failed: false, wantsAlpha: false, sharp: false,
+                  arrivals: [] };
         this.byFile.set(file, entry);
         let bytes;
         try {
@@ -76,6 +77,10 @@ class SpriteStore {
             return entry;
         }
         createImageBitmap(new Blob([bytes], { type: 'image/png' })).then((bitmap) => {
+            if (entry.sharp) {
+                bitmap.close();
+                return;
+            }
             entry.bitmap = bitmap;
             entry.width = bitmap.width;
             entry.height = bitmap.height;
@@ -98,11 +103,16 @@ class SpriteStore {
             return response.blob();
         }).then((blob) => createImageBitmap(blob)).then((bitmap) => {
             const entry = this.load(file);
+            // The half-size copy may still be on its way; it must not come after this one.
+            entry.sharp = true;
+            if (entry.bitmap) entry.bitmap.close();
             entry.bitmap = bitmap;
             entry.width = bitmap.width;
             entry.height = bitmap.height;
             entry.grey = null;
             entry.alpha = entry.wantsAlpha ? SpriteStore.alphaOf(entry) : null;
+            for (const work of entry.arrivals) work();
+            entry.arrivals = [];
             for (const [id, registered] of this.byId) {
                 if (registered !== entry) continue;
                 for (const key of this.tinted.keys()) {
@@ -246,6 +256,7 @@ class SpriteStore {
 const kSharperLater = ['Texture_Game/UI/Loading.png',
     ...[1, 2, 3, 4].map((n) => `Texture_Game/Guide/Page${n}.png`)];
 const kDesignWidth = 1080;
+const kSharpenRetryMilliseconds = 15000;
 
 const kSeedTexts = {
     en: { refused: (text) => `The address's seed must be a whole number from 0 to 4294967295, not "${text}". ` +
@@ -365,12 +376,18 @@ const HexmergeView = {
     // A picture the last frame had to leave out has arrived since.
     needsRedraw() { return this.sprites.arrivedSinceMiss || this.sprites.replaced; },
 
-    // Once the design is drawn at more than half its size, the half-size pictures are replaced.
+    // Once the design is drawn at more than half its size, the half-size pictures are replaced;
+    // one that cannot be fetched (no network yet) is asked for again a while later, not every frame.
     sharpenWhenLarger() {
-        if (this.sharpened || !this.design || this.design[2] <= kDesignWidth / 2) return;
-        this.sharpened = true;
-        for (const picture of kSharperLater) {
-            this.sprites.sharpen(`/resources/${picture}`, `pictures/${picture}`).catch(() => { this.sharpened = false; });
+        if (!this.design || this.design[2] <= kDesignWidth / 2) return;
+        const now = performance.now();
+        if (!this.unsharp) this.unsharp = new Map(kSharperLater.map((picture) => [picture, 0]));
+        for (const [picture, due] of this.unsharp) {
+            if (due > now) continue;
+            this.unsharp.set(picture, Infinity);
+            this.sprites.sharpen(`/resources/${picture}`, `pictures/${picture}`).then(
+                () => this.unsharp.delete(picture),
+                () => this.unsharp.set(picture, performance.now() + kSharpenRetryMilliseconds));
         }
     },
 
