@@ -161,6 +161,24 @@ def check_sounds(problems):
             problems.append(f"{path}: {error}")
 
 
+# The page's compressed music and the first bytes each of its forms starts with.
+WEB_MUSIC = {"BGM.ogg": (b"OggS",), "BGM.mp3": (b"ID3", b"\xff\xfb", b"\xff\xf3", b"\xff\xf2")}
+
+
+def check_web_music(problems):
+    """The page's music is there in both forms."""
+    for name, starts in WEB_MUSIC.items():
+        path = os.path.join(HERE, "..", "web", "music", name)
+        try:
+            with open(path, "rb") as handle:
+                head = handle.read(4)
+        except OSError as error:
+            problems.append(f"{path}: {error}")
+            continue
+        if not head.startswith(starts):
+            problems.append(f"{path}: not a {name.rsplit('.', 1)[1]} file (python3 art/sounds.py makes it)")
+
+
 def main():
     problems = []
     wanted = table_sprites() | code_sprites() | {"Texture_Game/Icon/Buff/trap"}
@@ -180,6 +198,7 @@ def main():
     check_cell(problems)
     check_level_lightness(problems)
     check_sounds(problems)
+    check_web_music(problems)
     for problem in problems:
         print(problem)
     print(f"checked {len(wanted)} sprites, the application icon and {len(SOUNDS)} sounds: "

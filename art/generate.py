@@ -56,6 +56,7 @@ def sprites():
     for number, page in enumerate(guide.PAGES, start=1):
         table[f"Texture_Game/Guide/Page{number}"] = (guide.SIZE, guide.SIZE, page)
     table["icons/hexmerge"] = (appicon.SIZE, appicon.SIZE, appicon.app_icon)
+    table["icons/hexmerge-maskable"] = (appicon.SIZE, appicon.SIZE, appicon.maskable_icon)
     return table
 
 

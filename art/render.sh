@@ -58,12 +58,22 @@ done
 # Stored again without row filters, the same pixels: the window reads them faster.
 python3 -B "$art_dir/repack.py" $(find "$resources/Texture_Game" -name '*.png' | sort) >/dev/null
 
-# The application icon: scalable source as is, plus the two bitmap sizes desktops look for.
+# The application icon: scalable source as is, plus the two bitmap sizes desktops look for; and
+# for the browser page's manifest (web/icons/) 192 and 512 pixels, and the maskable one that
+# phones cut to their own shape.
 mkdir -p "$resources/icons"
 cp icons/hexmerge.svg "$resources/icons/hexmerge.svg"
 for size in 48 256; do
     rsvg-convert --format=png --width=$size --height=$size \
         --output="$resources/icons/hexmerge-$size.png" icons/hexmerge.svg
 done
+web_icons="$(cd "$art_dir/.." && pwd)/web/icons"
+mkdir -p "$web_icons"
+for size in 192 512; do
+    rsvg-convert --format=png --width=$size --height=$size \
+        --output="$web_icons/hexmerge-$size.png" icons/hexmerge.svg
+done
+rsvg-convert --format=png --width=512 --height=512 \
+    --output="$web_icons/hexmerge-maskable-512.png" icons/hexmerge-maskable.svg
 
 echo "rendered $count sprites and the application icon into $resources"

@@ -9,18 +9,30 @@ same files: mono, 22050 Hz, 16-bit.
   Btn_default  a short soft blip for buttons
   Eff_fangxia  the muffled wooden knock of a piece put down
   Eff_hecheng  a rising bell chime for a merge
+
+The music also goes, compressed, to web/music/ for the browser page: BGM.ogg (Ogg Vorbis, which
+most browsers decode) and BGM.mp3 (for the browsers that decode no Vorbis), made from the WAV by
+oggenc and lame (Debian packages vorbis-tools and lame, installed when missing). The WAV is 1 MB;
+the two together are about a seventh of it.
 """
 
 import array
 import math
 import os
 import random
+import shutil
+import subprocess
 import sys
 import wave
 
 RATE = 22050
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "resources", "Sound"))
+WEB_MUSIC_DIR = os.path.normpath(os.path.join(HERE, "..", "web", "music"))
+# Quality settings of the compressed music: a calm mono pad at 22050 Hz needs little.
+VORBIS_QUALITY = "2"
+MP3_QUALITY = "7"
+ENCODERS = {"oggenc": "vorbis-tools", "lame": "lame"}
 TAU = 2 * math.pi
 
 
@@ -204,8 +216,34 @@ def write(name, samples):
     print(f"{path}: {len(samples) / RATE:.2f} s")
 
 
+def install_missing_encoders():
+    missing = [package for tool, package in ENCODERS.items() if shutil.which(tool) is None]
+    if not missing:
+        return
+    command = ["apt-get", "install", "-y", *missing]
+    if os.geteuid() != 0:
+        command.insert(0, "sudo")
+    if subprocess.run(command, check=False).returncode != 0:
+        sys.exit(f"oggenc and lame are needed for the browser's music: apt-get install {' '.join(missing)}")
+
+
+def compress_for_browsers(name):
+    """Encodes one WAV for the page; the fixed stream serial keeps every run's file the same."""
+    install_missing_encoders()
+    os.makedirs(WEB_MUSIC_DIR, exist_ok=True)
+    wav = os.path.join(OUT_DIR, name + ".wav")
+    ogg = os.path.join(WEB_MUSIC_DIR, name + ".ogg")
+    mp3 = os.path.join(WEB_MUSIC_DIR, name + ".mp3")
+    subprocess.run(["oggenc", "--quiet", "--serial", "1", "--discard-comments", "-q", VORBIS_QUALITY,
+                    "-o", ogg, wav], check=True)
+    subprocess.run(["lame", "--quiet", "--noreplaygain", "-V", MP3_QUALITY, wav, mp3], check=True)
+    for path in (ogg, mp3):
+        print(f"{path}: {os.path.getsize(path) // 1024} KiB")
+
+
 def main():
     write("BGM", bgm())
+    compress_for_browsers("BGM")
     write("Btn_default", button_blip())
     write("Eff_fangxia", place_knock())
     write("Eff_hecheng", merge_chime())

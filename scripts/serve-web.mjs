@@ -19,7 +19,9 @@ const kTypes = {
 // Answers a request whose copy is still current with 304 and no body, as static hosts do, so a
 // file the browser holds already (the service worker's install asks again for what the page
 // loaded) is not sent twice. `server.bodies` counts, per path, the responses that carried the file.
-export function serve(directory, port = 0) {
+// With `cacheHeaders` false it sends no Cache-Control, as a plain static host does: browsers then
+// keep files for a share of their age without asking.
+export function serve(directory, port = 0, { cacheHeaders = true } = {}) {
     const root = resolve(directory);
     const bodies = new Map();
     const server = createServer((request, response) => {
@@ -34,7 +36,8 @@ export function serve(directory, port = 0) {
             const { size, mtime } = statSync(file);
             const modified = new Date(Math.floor(mtime.getTime() / 1000) * 1000);
             const since = Date.parse(request.headers['if-modified-since'] || '');
-            const headers = { 'Last-Modified': modified.toUTCString(), 'Cache-Control': 'no-cache' };
+            const headers = { 'Last-Modified': modified.toUTCString() };
+            if (cacheHeaders) headers['Cache-Control'] = 'no-cache';
             if (!Number.isNaN(since) && since >= modified.getTime()) {
                 response.writeHead(304, headers).end();
                 return;

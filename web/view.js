@@ -60,12 +60,14 @@ class SpriteStore {
         this.tinted = new Map();
         this.missed = false;
         this.arrivedSinceMiss = false;
+        this.replaced = false;
     }
 
     load(file) {
         let entry = this.byFile.get(file);
         if (entry) return entry;
-        entry = { bitmap: null, grey: null, alpha: null, width: 0, height: 0, failed: false, wantsAlpha: false, arrivals: [] };
+        entry = { bitmap: null, grey: null, alpha: null, width: 0, height: 0, failed: false, wantsAlpha: false, sharp: false,
+                  arrivals: [] };
         this.byFile.set(file, entry);
         let bytes;
         try {
@@ -75,6 +77,10 @@ class SpriteStore {
             return entry;
         }
         createImageBitmap(new Blob([bytes], { type: 'image/png' })).then((bitmap) => {
+            if (entry.sharp) {
+                bitmap.close();
+                return;
+            }
             entry.bitmap = bitmap;
             entry.width = bitmap.width;
             entry.height = bitmap.height;
@@ -88,6 +94,33 @@ class SpriteStore {
             entry.arrivals = [];
         });
         return entry;
+    }
+
+    // The full picture in place of the half-size one: later frames draw it, the next one at once.
+    sharpen(file, url) {
+        return fetch(url).then((response) => {
+            if (!response.ok) throw new Error(`${url}: ${response.status}`);
+            return response.blob();
+        }).then((blob) => createImageBitmap(blob)).then((bitmap) => {
+            const entry = this.load(file);
+            // The half-size copy may still be on its way; it must not come after this one.
+            entry.sharp = true;
+            if (entry.bitmap) entry.bitmap.close();
+            entry.bitmap = bitmap;
+            entry.width = bitmap.width;
+            entry.height = bitmap.height;
+            entry.grey = null;
+            entry.alpha = entry.wantsAlpha ? SpriteStore.alphaOf(entry) : null;
+            for (const work of entry.arrivals) work();
+            entry.arrivals = [];
+            for (const [id, registered] of this.byId) {
+                if (registered !== entry) continue;
+                for (const key of this.tinted.keys()) {
+                    if (key.startsWith(`${id}|`)) this.tinted.delete(key);
+                }
+            }
+            this.replaced = true;
+        });
     }
 
     // Taps test this picture's alpha: it is read back between frames, before the first tap.
@@ -155,6 +188,7 @@ class SpriteStore {
     beginFrame() {
         this.missed = false;
         this.arrivedSinceMiss = false;
+        this.replaced = false;
     }
 
     // The picture multiplied by a colour, as the window's colour modulation does; kept per colour.
@@ -217,6 +251,33 @@ class SpriteStore {
     }
 }
 
+// Pictures whose package copy is half their size; the full ones are fetched after the first
+// frame when the canvas draws the design larger than half its size (the build lists the same).
+const kSharperLater = ['Texture_Game/UI/Loading.png',
+    ...[1, 2, 3, 4].map((n) => `Texture_Game/Guide/Page${n}.png`)];
+const kDesignWidth = 1080;
+const kSharpenRetryMilliseconds = 15000;
+
+const kSeedTexts = {
+    en: { refused: (text) => `The address's seed must be a whole number from 0 to 4294967295, not "${text}". ` +
+                             'This game is dealt without it.' },
+    zh: { refused: (text) => `地址中的种子必须是 0 到 4294967295 之间的整数，而不是“${text}”。本局不使用它。` },
+};
+// A notice stays this long unless it is tapped away sooner.
+const kNoticeMilliseconds = 8000;
+
+// A line over the game that tells the player something the game itself has no place for; a tap
+// on it, or time, takes it away.
+function showNotice(text) {
+    const notice = document.getElementById('notice');
+    notice.textContent = text;
+    notice.hidden = false;
+    const hide = () => { notice.hidden = true; };
+    notice.onclick = hide;
+    clearTimeout(showNotice.timer);
+    showNotice.timer = setTimeout(hide, kNoticeMilliseconds);
+}
+
 const HexmergeView = {
     canvas: null,
     context: null,
@@ -242,6 +303,22 @@ const HexmergeView = {
         this.module = module;
         this.resize();
         window.addEventListener('resize', () => this.resize());
+        this.watchPixelRatio();
+    },
+
+    // A change of pixel density alone (a window moved to another screen, a zoom, a phone's
+    // display setting) resizes no element and does not always reach a media query's listener,
+    // so the density is compared once a frame: the canvas then takes the new density's pixels.
+    watchPixelRatio() {
+        let ratio = window.devicePixelRatio || 1;
+        const look = () => {
+            if ((window.devicePixelRatio || 1) !== ratio) {
+                ratio = window.devicePixelRatio || 1;
+                this.resize();
+            }
+            requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
     },
 
     // The canvas has one pixel for each of the screen's, so the picture stays crisp on dense
@@ -288,6 +365,7 @@ const HexmergeView = {
     endFrame() {
         this.context.restore();
         this.clipped = false;
+        if (this.complete) this.sharpenWhenLarger();
         if (!this.complete && !this.sprites.missed) {
             this.complete = true;
             performance.mark('hexmerge-first-frame');
@@ -296,7 +374,22 @@ const HexmergeView = {
     },
 
     // A picture the last frame had to leave out has arrived since.
-    needsRedraw() { return this.sprites.arrivedSinceMiss; },
+    needsRedraw() { return this.sprites.arrivedSinceMiss || this.sprites.replaced; },
+
+    // Once the design is drawn at more than half its size, the half-size pictures are replaced;
+    // one that cannot be fetched (no network yet) is asked for again a while later, not every frame.
+    sharpenWhenLarger() {
+        if (!this.design || this.design[2] <= kDesignWidth / 2) return;
+        const now = performance.now();
+        if (!this.unsharp) this.unsharp = new Map(kSharperLater.map((picture) => [picture, 0]));
+        for (const [picture, due] of this.unsharp) {
+            if (due > now) continue;
+            this.unsharp.set(picture, Infinity);
+            this.sprites.sharpen(`/resources/${picture}`, `pictures/${picture}`).then(
+                () => this.unsharp.delete(picture),
+                () => this.unsharp.set(picture, performance.now() + kSharpenRetryMilliseconds));
+        }
+    },
 
     registerSprite(id, file) { this.sprites.register(id, file); },
     spriteHitTested(id) { this.sprites.hitTested(id); },
@@ -494,16 +587,30 @@ const HexmergeView = {
     },
 
     // The seed the address gives (?seed=N, a whole number below 2^32), or -1: none, or one
-    // that is no such number (said on the console).
+    // that is no such number (said on the console and on the page).
     pageSeed() {
         const text = new URLSearchParams(window.location.search).get('seed');
         if (text === null) return -1;
         const seed = /^[0-9]{1,10}$/.test(text) ? Number(text) : NaN;
         if (!(seed <= 0xffffffff)) {
             console.error(`[error] the seed must be a whole number from 0 to 4294967295, not ${text}`);
+            showNotice(pageTexts(kSeedTexts).refused(text));
             return -1;
         }
         return seed;
+    },
+
+    // Said by screen readers: the live region is polite, so it waits for what they are saying. A
+    // text the same as the last one is told again only if the region changes, so it alternates a
+    // trailing no-break space.
+    announce(text) {
+        const region = document.getElementById('announce');
+        region.textContent = region.textContent === text ? `${text}\u00a0` : text;
+    },
+
+    // The control the keys highlight, for screen readers.
+    focusNamed(text) {
+        document.getElementById('focus-name').textContent = text;
     },
 
     gameReady() {
@@ -512,14 +619,52 @@ const HexmergeView = {
     },
 };
 
+// Sounds that are not in the resource package: the game finds an empty file of that name, and
+// the page fetches the sound itself, after the first frame, in the form this browser decodes.
+const kFetchedSounds = {
+    '/resources/Sound/BGM.ogg': { vorbis: 'music/BGM.ogg', mp3: 'music/BGM.mp3' },
+};
+
+const kMergeSound = '/resources/Sound/Eff_hecheng.wav';
+const kMergeVibrationMilliseconds = 30;
+
 // Music and sound effects. The browser keeps the audio context suspended until the player's
 // first tap or key; sounds started before that are heard from then on.
 const HexmergeAudio = {
     context: null,
     buffers: new Map(),
     players: new Map(),
+    fetched: new Map(),
     fs: null,
     sounds: [],
+
+    // Names the fetched sounds in the module's file system, before the game looks for them.
+    standInForFetchedSounds() {
+        for (const file of Object.keys(kFetchedSounds)) this.fs.writeFile(file, new Uint8Array(0));
+    },
+
+    fetchSounds() {
+        for (const file of Object.keys(kFetchedSounds)) this.bytesOf(file);
+    },
+
+    // The bytes of a sound: from the package, or fetched once.
+    bytesOf(file) {
+        const urls = kFetchedSounds[file];
+        if (!urls) return Promise.resolve(this.fs.readFile(file).buffer);
+        let pending = this.fetched.get(file);
+        if (!pending) {
+            const vorbis = typeof Audio !== 'undefined' && new Audio().canPlayType('audio/ogg; codecs="vorbis"') !== '';
+            const url = vorbis ? urls.vorbis : urls.mp3;
+            pending = fetch(url).then((response) => {
+                if (!response.ok) throw new Error(`${url}: ${response.status}`);
+                return response.arrayBuffer();
+            });
+            // A failed fetch is tried again the next time the sound is wanted.
+            pending.catch(() => this.fetched.delete(file));
+            this.fetched.set(file, pending);
+        }
+        return pending;
+    },
 
     unlock() {
         if (!this.context) {
@@ -533,20 +678,33 @@ const HexmergeAudio = {
             // first time does not copy it.
             for (const file of this.sounds) this.buffer(file).catch(() => {});
         }
-        if (this.context.state === 'suspended') this.context.resume();
+        if (this.context.state === 'suspended' && !document.hidden) this.context.resume();
     },
 
     buffer(file) {
         let pending = this.buffers.get(file);
         if (!pending) {
-            const bytes = this.fs.readFile(file);
-            pending = this.context.decodeAudioData(bytes.buffer);
+            pending = this.bytesOf(file).then((bytes) => this.context.decodeAudioData(bytes.slice(0)));
+            pending.catch(() => this.buffers.delete(file));
             this.buffers.set(file, pending);
         }
         return pending;
     },
 
+    // Music and sounds stop while the page is hidden (another tab, another app, the screen off)
+    // and go on where they were when it shows again.
+    followVisibility() {
+        if (!this.context) return;
+        if (document.hidden) this.context.suspend().catch(() => {});
+        else this.context.resume().catch(() => {});
+    },
+
     play(player, file, loop) {
+        // A merge is also felt, where the phone can vibrate; the sound switch silences both, as the
+        // game plays no merge sound then.
+        if (file === kMergeSound && navigator.vibrate && navigator.userActivation?.hasBeenActive !== false) {
+            navigator.vibrate(kMergeVibrationMilliseconds);
+        }
         this.stop(player);
         const state = { file, loop, wanted: true, source: null, running: true, startedAt: performance.now() };
         this.players.set(player, state);
@@ -740,6 +898,105 @@ function connectPageLifecycle(module) {
     window.addEventListener('pagehide', hidden);
 }
 
+// The page's own loading screen, shown from the first bytes of the page until the game's first
+// complete frame: a bar of the bytes arrived of the bytes the first frame needs (the module and
+// the resource package), or what went wrong.
+// The sizes of the module and of the resource package as the build wrote them: a compressed
+// response does not tell its unpacked length. 0 in the source, where the responses' lengths serve.
+const kModuleBytes = 0;
+const kPackageBytes = 0;
+
+const kLoadingTexts = {
+    en: { loading: (done, total) => `Loading… ${done} of ${total} MB`,
+          failed: (why) => `The game could not load (${why}). Check the connection and reload the page.` },
+    zh: { loading: (done, total) => `正在加载… ${done} / ${total} MB`,
+          failed: (why) => `游戏无法加载（${why}）。请检查网络后重新加载页面。` },
+};
+
+function pageTexts(table) {
+    return (navigator.language || '').toLowerCase().startsWith('zh') ? table.zh : table.en;
+}
+
+const HexmergeLoading = {
+    module: { loaded: 0, total: kModuleBytes },
+    failed: false,
+
+    // Bytes of the resource package, as the module's loader counts them.
+    packageBytes() {
+        let loaded = 0;
+        let total = 0;
+        for (const download of Object.values(Module.dataFileDownloads || {})) {
+            loaded += download.loaded;
+            total += download.total;
+        }
+        return { loaded, total };
+    },
+
+    // Arrived and needed over both downloads; the package's size is known before its first byte.
+    progress() {
+        const bytes = this.packageBytes();
+        const total = this.module.total + (bytes.total || kPackageBytes);
+        return { loaded: Math.min(this.module.loaded + bytes.loaded, total), total };
+    },
+
+    update() {
+        if (this.failed) return;
+        const { loaded, total } = this.progress();
+        const share = total > 0 ? loaded / total : 0;
+        const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+        document.getElementById('loading-fill').style.width = `${(share * 100).toFixed(1)}%`;
+        document.getElementById('loading').setAttribute('aria-valuenow', String(Math.round(share * 100)));
+        document.getElementById('loading-text').textContent =
+            total > 0 ? pageTexts(kLoadingTexts).loading(megabytes(loaded), megabytes(total)) : '';
+    },
+
+    fail(why) {
+        this.failed = true;
+        document.getElementById('loading-text').textContent = pageTexts(kLoadingTexts).failed(why);
+    },
+
+    done() {
+        document.getElementById('loading').classList.add('gone');
+    },
+
+    // The module's bytes are counted as they stream into the compiler.
+    instantiate(imports, receive) {
+        fetch('hexmerge.wasm').then((response) => {
+            if (!response.ok) throw new Error(`hexmerge.wasm: ${response.status} ${response.statusText}`);
+            const length = Number(response.headers.get('Content-Length'));
+            if (!this.module.total && length > 0 && !response.headers.get('Content-Encoding')) {
+                this.module.total = length;
+            }
+            const counted = new Response(this.counted(response.body), {
+                headers: { 'Content-Type': 'application/wasm' },
+            });
+            return WebAssembly.instantiateStreaming
+                ? WebAssembly.instantiateStreaming(counted, imports)
+                : counted.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+        }).then((result) => receive(result.instance, result.module), (error) => {
+            this.fail(error.message || String(error));
+            console.error(`[error] the game's module cannot start: ${error.message || error}`);
+        });
+        return {};
+    },
+
+    counted(body) {
+        const reader = body.getReader();
+        return new ReadableStream({
+            pull: async (controller) => {
+                const { done, value } = await reader.read();
+                if (done) {
+                    controller.close();
+                    return;
+                }
+                this.module.loaded += value.byteLength;
+                this.update();
+                controller.enqueue(value);
+            },
+        });
+    },
+};
+
 // The keys of the window game, as engine::view::Key numbers them.
 const kKeys = { ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Enter: 4, ' ': 5, Escape: 6, Tab: 7 };
 const kCharacterKey = 8;
@@ -785,6 +1042,8 @@ function connectInput(canvas, module) {
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
     window.addEventListener('keydown', (event) => {
         HexmergeAudio.unlock();
+        // The page's own buttons take their keys themselves.
+        if (event.target instanceof HTMLButtonElement) return;
         if (event.ctrlKey || event.altKey || event.metaKey) return;
         const key = keyOf(event);
         if (!key) return;
@@ -799,18 +1058,29 @@ var Module = {
     canvas: document.getElementById('game'),
     print: (text) => console.log(text),
     printErr: (text) => (text.startsWith('[error]') ? console.error(text) : console.log(text)),
+    setStatus: () => HexmergeLoading.update(),
+    // The package's loader throws where nothing can catch it; the page tells the player instead.
+    onAbort: (why) => HexmergeLoading.fail(String(why)),
+    instantiateWasm: (imports, receive) => HexmergeLoading.instantiate(imports, receive),
     onRuntimeInitialized() {
         performance.mark('hexmerge-module');
         const canvas = this.canvas;
         HexmergeView.attach(canvas, Module);
         HexmergeView.sprites.fs = Module.FS;
+        HexmergeView.onComplete.push(() => HexmergeLoading.done());
+        // The first frame decodes only the pictures it shows; the others follow once it is drawn.
         // The package holds the full-size pictures only (the build leaves the window's half-size
         // copies out), so every picture in it is one the page may draw.
-        HexmergeView.sprites.loadAll(filesUnder(Module.FS, '/resources', (name) => name.endsWith('.png')));
+        HexmergeView.onComplete.push(() => HexmergeView.sprites.loadAll(
+            filesUnder(Module.FS, '/resources', (name) => name.endsWith('.png'))));
         HexmergeAudio.fs = Module.FS;
+        HexmergeAudio.standInForFetchedSounds();
+        HexmergeView.onComplete.push(() => HexmergeAudio.fetchSounds());
         HexmergeAudio.sounds = filesUnder(Module.FS, '/resources', (name) => /\.(wav|ogg)$/.test(name));
         connectInput(canvas, Module);
         HexmergeTransfer.module = Module;
+        document.addEventListener('visibilitychange', () => HexmergeAudio.followVisibility());
+        HexmergeView.onComplete.push(offerFullscreen);
         HexmergeStorage.claim().then(() => {
             Module.callMain([]);
             connectPageLifecycle(Module);
@@ -820,6 +1090,105 @@ var Module = {
     },
 };
 
+// Full screen, where the browser allows it and the page is not already an installed app: a small
+// button in the corner the game leaves free.
+const kFullscreenTexts = { en: { enter: 'Full screen', leave: 'Leave full screen' },
+                           zh: { enter: '全屏', leave: '退出全屏' } };
+
+function offerFullscreen() {
+    const button = document.getElementById('fullscreen');
+    const installed = window.matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches;
+    if (!document.fullscreenEnabled || installed) return;
+    const label = () => {
+        const texts = pageTexts(kFullscreenTexts);
+        button.setAttribute('aria-label', document.fullscreenElement ? texts.leave : texts.enter);
+        button.title = button.getAttribute('aria-label');
+    };
+    button.addEventListener('click', () => {
+        const done = document.fullscreenElement ? document.exitFullscreen()
+            : document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+        done.catch(() => {}).then(() => document.getElementById('game').focus());
+    });
+    document.addEventListener('fullscreenchange', label);
+    label();
+    button.hidden = false;
+}
+
+// A new build, once its service worker holds all of its files, is offered on the page; the
+// reload it asks for waits until the game is between turns, and only then does the new worker take
+// over, so a game never runs on the files of two builds.
+const kUpdateTexts = {
+    en: { ready: 'A new version is ready', reload: 'Reload' },
+    zh: { ready: '新版本已就绪', reload: '重新加载' },
+};
+const kRestingFramesBeforeUpdate = 3;
+
+const HexmergeUpdate = {
+    registration: null,
+
+    start() {
+        navigator.serviceWorker.register('sw.js').then((registration) => {
+            this.registration = registration;
+            if (registration.waiting && navigator.serviceWorker.controller) this.offer(registration.waiting);
+            registration.addEventListener('updatefound', () => this.follow(registration.installing));
+            // A page kept open for days asks again whenever the player comes back to it.
+            document.addEventListener('visibilitychange', () => {
+                if (document.visibilityState === 'visible') registration.update().catch(() => {});
+            });
+        }).catch(() => {});
+    },
+
+    follow(worker) {
+        if (!worker) return;
+        worker.addEventListener('statechange', () => {
+            // The first worker a browser installs has no page to update.
+            if (worker.state === 'installed' && navigator.serviceWorker.controller) this.offer(worker);
+        });
+    },
+
+    offer(worker) {
+        const texts = pageTexts(kUpdateTexts);
+        const notice = document.getElementById('update');
+        const button = document.getElementById('update-button');
+        document.getElementById('update-text').textContent = texts.ready;
+        button.textContent = texts.reload;
+        button.onclick = () => {
+            button.disabled = true;
+            this.whenBetweenTurns(() => {
+                navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
+                worker.postMessage('hexmerge-update');
+            });
+        };
+        notice.hidden = false;
+    },
+
+    // Between turns: the game has started and takes taps, nothing of a turn is left to run.
+    betweenTurns() {
+        if (!HexmergeView.ready) return false;
+        const state = JSON.parse(Module.UTF8ToString(Module._hexmerge_dump()));
+        return !state.loading && state.handleEnable;
+    },
+
+    // A tap is taken in the frame after it arrives, so the game must be between turns for a few
+    // frames in a row before the work runs: a tap given just before the press has started its
+    // turn by then, and that turn ends (and is saved) first.
+    whenBetweenTurns(work) {
+        let restingFrames = 0;
+        const look = () => {
+            restingFrames = this.betweenTurns() ? restingFrames + 1 : 0;
+            if (restingFrames >= kRestingFramesBeforeUpdate) work();
+            else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+    },
+};
+
+window.addEventListener('error', (event) => {
+    if (!HexmergeView.complete) HexmergeLoading.fail(event.message);
+});
+
+// The worker is installed after the first complete frame, so its downloads leave the first
+// visit's line to the files that frame needs.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+    HexmergeView.onComplete.push(() => HexmergeUpdate.start());
 }

@@ -35,6 +35,8 @@
 #include "shell/Startup.h"
 #include "ui/MainScreen.h"
 #include "ui/MenuPanel.h"
+#include "web/FocusName.h"
+#include "web/TurnAnnouncement.h"
 #include "window/KeyboardPlay.h"
 
 // clang-format off
@@ -49,6 +51,8 @@ EM_JS(void, hm_download, (const char* name, const char* text), {
     HexmergeTransfer.download(UTF8ToString(name), UTF8ToString(text));
 });
 EM_JS(void, hm_choose_file, (), { HexmergeTransfer.choose(); });
+EM_JS(void, hm_announce, (const char* text), { HexmergeView.announce(UTF8ToString(text)); });
+EM_JS(void, hm_focus_named, (const char* text), { HexmergeView.focusNamed(UTF8ToString(text)); });
 // clang-format on
 
 namespace {
@@ -60,6 +64,9 @@ constexpr float kFrameTimeCap = 0.1f;
 engine::web::WebFrontEnd* s_frontEnd = nullptr;
 double s_lastFrame = 0;
 std::vector<hexmerge::cli::LogLine> s_log;
+hexmerge::app::TurnAnnouncement s_announcement;
+hexmerge::app::FocusName s_focusName;
+hexmerge::app::KeyboardPlay* s_keyboard = nullptr;
 
 std::string BrowserLanguage() {
     char* language = hm_browser_language();
@@ -75,6 +82,16 @@ void RunFrame() {
                          : std::min(static_cast<float>(now - s_lastFrame), kFrameTimeCap);
     s_lastFrame = now;
     engine::Engine::RunFrame(dt);
+    if (const std::string said = s_announcement.AfterFrame(); !said.empty()) {
+        hm_announce(said.c_str());
+    }
+    // The highlight is named only while it is shown: the keys, not a pointer, are playing.
+    const bool highlighted = s_keyboard != nullptr && s_keyboard->RingShown();
+    if (const std::string name =
+            s_focusName.AfterFrame(highlighted ? s_keyboard->Focus() : nullptr);
+        !name.empty()) {
+        hm_focus_named(name.c_str());
+    }
 }
 
 // The answer of the page's position queries: "x,y" in canvas pixels, empty for no object.
@@ -243,7 +260,7 @@ int main() {
     }
     s_frontEnd->SetMarginsPicture(
         engine::Resources::Instance().LoadSprite(hexmerge::kMarginsPicture));
-    hexmerge::app::KeyboardPlay::Attach(*s_frontEnd);
+    s_keyboard = hexmerge::app::KeyboardPlay::Attach(*s_frontEnd);
     hm_game_ready();
     emscripten_set_main_loop(RunFrame, 0, false);
     return 0;

@@ -3,9 +3,13 @@
 gems of the line around it. It must still read at 48 pixels."""
 
 from gen import pieces
-from gen.svg import OUTLINE, flat_hex, group, lighter, polygon, regular, star
+from gen.svg import OUTLINE, flat_hex, group, lighter, polygon, rect, regular, star
 
 SIZE = 256
+# A maskable icon is cut to any shape that holds the circle of 40 % of its size round its centre:
+# the drawing shrinks into that circle on a backdrop that fills the whole square.
+MASKABLE_SCALE = 0.8
+MASKABLE_BACKDROP = "#1c2538"
 
 
 def app_icon(doc):
@@ -25,3 +29,25 @@ def app_icon(doc):
         cy = sum(y for _, y in shape) / len(shape)
         doc.add(group(pieces.faceted(shape, (cx, cy), colour, table=0.45, width=4)))
     doc.add(pieces.sparkle(100, 104, 12))
+
+
+class _Fragments:
+    """Collects what a drawing adds, while its gradients and clips still go to the document."""
+
+    def __init__(self, doc):
+        self.doc = doc
+        self.fragments = []
+
+    def add(self, *fragments):
+        self.fragments.extend(fragments)
+
+    def __getattr__(self, name):
+        return getattr(self.doc, name)
+
+
+def maskable_icon(doc):
+    doc.add(rect(0, 0, SIZE, SIZE, MASKABLE_BACKDROP))
+    icon = _Fragments(doc)
+    app_icon(icon)
+    shift = SIZE / 2 * (1 - MASKABLE_SCALE)
+    doc.add(group(icon.fragments, transform=f"translate({shift} {shift}) scale({MASKABLE_SCALE})"))

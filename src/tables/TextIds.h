@@ -29,6 +29,19 @@ inline constexpr int kMusicOffText = 514;
 inline constexpr int kSoundOnText = 515;
 inline constexpr int kSoundOffText = 516;
 
+// The main screen: the step count, held at its maximum.
+inline constexpr int kMaxStepsText = 540;
+// What the browser page's screen reader says after a turn: it made a piece; it scored without
+// making one; it did neither ({piece}, {points} and {score} are filled in).
+inline constexpr int kTurnMadeText = 541;
+inline constexpr int kTurnScoredText = 542;
+inline constexpr int kTurnScoreText = 543;
+// What it says of the control the keys highlight: a board cell with a piece, an empty one, an
+// item of the bar ({cell}, {piece} and {count} are filled in).
+inline constexpr int kFocusCellText = 544;
+inline constexpr int kFocusEmptyCellText = 545;
+inline constexpr int kFocusItemText = 546;
+
 // Notices of a saved game that cannot be written.
 inline constexpr int kKeptInMemoryText = 2001;
 inline constexpr int kSavingAgainText = 2002;

@@ -258,9 +258,10 @@ void MainScreen::AdvanceNewBestBadge(float dt) {
     }
 }
 
-// The step budget is held at its maximum, so the count itself is never shown.
+// The step budget is held at its maximum, so the count itself is never shown, only that word in
+// the player's language.
 void MainScreen::OnStepChange() {
-    m_stepText->text = "Max";
+    m_stepText->text = Texts::Instance().GetContent(kMaxStepsText);
 }
 
 void MainScreen::OnClockChange() {

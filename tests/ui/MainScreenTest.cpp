@@ -98,7 +98,7 @@ TEST_F(MainScreenTest, TheReadyPiecePulsesOnlyWhileShown) {
 TEST_F(MainScreenTest, CountersFollowTheStore) {
     Store().SetScore(1234);
     EXPECT_EQ(ui->m_scoreText->text, "1234");
-    EXPECT_EQ(ui->m_stepText->text, "Max");
+    EXPECT_EQ(ui->m_stepText->text, "最大") << "the step count in the game's language";
     Store().SetWatch(3);
     EXPECT_TRUE(ui->m_watch->activeSelf());
     EXPECT_EQ(ui->m_watchText->text, "3");

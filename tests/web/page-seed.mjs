@@ -1,6 +1,6 @@
 // The page's seed (?seed=N): the game in the browser, seeded and tapped alike, deals the pieces
 // the native driver deals with --seed N; a seed that is no whole number is refused on the console
-// and the game starts unseeded: node tests/web/page-seed.mjs NATIVE_DRIVER SITE_DIR
+// and on the page, and the game starts unseeded: node tests/web/page-seed.mjs NATIVE_DRIVER SITE_DIR
 import { execFileSync } from 'node:child_process';
 
 import * as Page from './page.mjs';
@@ -68,5 +68,11 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
     const state = await Page.dump(page);
     check('a seed that is no whole number is refused on the console, and the game starts',
         problems.some((text) => text.includes('12x')) && state.stepNum === 1, problems.join(' | '));
+    const notice = await page.evaluate(() => {
+        const element = document.getElementById('notice');
+        return element.hidden ? '' : element.textContent;
+    });
+    check('the refused seed is told on the page too', notice.includes('"12x"') && notice.includes('whole number'),
+        notice);
     await context.close();
 });

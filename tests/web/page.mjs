@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+import { chooseTap, neighboursByDistance } from '../../bench/web-play.mjs';
 import { serve } from '../../scripts/serve-web.mjs';
 import { findChromium, chromiumArguments } from './chromium.mjs';
 
@@ -40,8 +41,8 @@ export function siteAndArtefacts(usage) {
 
 // The page served from `site` on a free port and one headless chromium with a fresh profile, in
 // a phone's portrait viewport; `close()` ends both and removes the profile.
-export async function launchPage(site, { extraArguments = [], deviceScaleFactor = 1 } = {}) {
-    const server = await serve(site, 0);
+export async function launchPage(site, { extraArguments = [], deviceScaleFactor = 1, cacheHeaders = true } = {}) {
+    const server = await serve(site, 0, { cacheHeaders });
     const address = `http://127.0.0.1:${server.address().port}/`;
     const profile = mkdtempSync(join(tmpdir(), 'hexmerge-chromium-'));
     const browser = await puppeteer.launch({
@@ -59,13 +60,13 @@ export async function launchPage(site, { extraArguments = [], deviceScaleFactor 
 
 // Runs `body({ browser, address, check })` against the page served from `site` in one chromium,
 // prints every check and exits 0 only when all passed.
-export async function runBrowserTest(site, body, { extraArguments = [] } = {}) {
+export async function runBrowserTest(site, body, { extraArguments = [], cacheHeaders = true } = {}) {
     const results = [];
     const check = (name, ok, detail = '') => {
         results.push(ok);
         console.log(`${ok ? 'ok' : 'FAIL'} ${name}${detail ? `: ${detail}` : ''}`);
     };
-    const { address, browser, close } = await launchPage(site, { extraArguments });
+    const { address, browser, close } = await launchPage(site, { extraArguments, cacheHeaders });
     try {
         await body({ browser, address, check });
     } catch (error) {
@@ -191,4 +192,25 @@ export function changedShare(before, after) {
 
 export function pause(milliseconds) {
     return new Promise((done) => setTimeout(done, milliseconds));
+}
+
+// Plays the page's game, each piece where it merges when it can, until a turn has merged or
+// `mostTurns` have passed; `afterTurn(state)` sees the state after each turn. The last state.
+export async function playUntilMerged(page, { mostTurns = 40, afterTurn = async () => {} } = {}) {
+    let state = await dump(page);
+    const pixels = [];
+    for (let tag = 1; tag <= state.cells.length; ++tag) {
+        const point = await cellPixel(page, tag);
+        pixels.push([point.x, point.y]);
+    }
+    const neighbours = neighboursByDistance(pixels);
+    for (let turn = 0; turn < mostTurns && state.stats.fitCheck === 0 && state.message === null; ++turn) {
+        const tag = chooseTap(state, neighbours);
+        if (tag === null) break;
+        await page.mouse.click(...pixels[tag - 1]);
+        await waitForTurnAfter(page, state.stepNum);
+        state = await dump(page);
+        await afterTurn(state);
+    }
+    return state;
 }
