@@ -7,7 +7,7 @@ PACKAGES=(
     libpugixml-dev libsqlite3-dev libicu-dev nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev libssl-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libpng-dev
-    fonts-wqy-microhei fonts-dejavu-core desktop-file-utils appstream
+    fonts-wqy-microhei fonts-dejavu-core desktop-file-utils appstream python3
 )
 
 # hexmerge-sim's report.html inlines Vega-Lite; its browser bundles come from npm, pinned by
