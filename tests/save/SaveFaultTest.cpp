@@ -447,8 +447,7 @@ TEST_F(SaveFaultTest, DamageFoundAtOpenIsSetAsideAndTold) {
         ASSERT_TRUE(game.Started());
         const auto start = Ask(game, "dump\n");
         ASSERT_TRUE(start);
-        EXPECT_NE(MessageOf(*start).find("A copy of it is kept"), std::string::npos)
-            << *start;
+        EXPECT_NE(MessageOf(*start).find("A copy of it is kept"), std::string::npos) << *start;
         EXPECT_EQ(start->at("score"), 0) << "a new game is played";
         game.Send("quit\n");
         EXPECT_EQ(game.Wait(), 0);

@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../model/SmallTables.h"
 #include "DeadEnd.h"
 #include "SimCommand.h"
 #include "engine/TempDir.h"
 #include "model/Rules.h"
+#include "model/SmallTables.h"
 
 namespace hexmerge {
 namespace {
