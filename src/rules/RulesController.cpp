@@ -190,9 +190,14 @@ void RulesController::OnItemCast(BoardCell* cell, const PieceData* item, int tur
         OfferHelpOnFullBoard();
     }
     // A cast that put pieces on the board has already closed the turn through the whole chain,
-    // or an animation still running will close it.
+    // or an animation still running will close it. A chain that closed the turn before the cast
+    // reported (a refresh after which nothing merges or moves) wrote the game before the item was
+    // spent or the next piece drawn: what changed since is written now, so a game quit here does
+    // not get the item back.
     if (m_inputEnabled && m_turnNumber == turnNumber) {
         EndTurn();
+    } else if (m_inputEnabled && success) {
+        SaveStore::Instance().Write();
     }
 }
 

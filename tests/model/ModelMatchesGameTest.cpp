@@ -248,11 +248,8 @@ TEST_P(ModelMatchesGame, EveryActionLeavesTheSameState) {
         }
         const PlayState before = model;
         bool closedTurn = false;
-        bool refreshed = false;
         for (const Event& event : Play(model, action, tables)) {
             closedTurn = closedTurn || event.kind == EventKind::TurnClosed;
-            refreshed = refreshed ||
-                        (event.kind == EventKind::ItemCast && event.piece == piece_id::kRefresh);
         }
         turns += closedTurn ? 1 : 0;
         PlayOnScreen(session, action);
@@ -269,10 +266,8 @@ TEST_P(ModelMatchesGame, EveryActionLeavesTheSameState) {
             << action.cell << ", slot " << action.slot << ", answer "
             << static_cast<int>(action.answer) << "): " << Differences(screen, model) << "\nbefore "
             << Describe(before);
-        // A closed turn writes the whole game: what the save holds is the model's state. (Not
-        // so after a refresh taken from the bar: its chain closes the turn before the item is
-        // counted off, which the next turn writes.)
-        if (closedTurn && !refreshed) {
+        // A closed turn writes the whole game: what the save holds is the model's state.
+        if (closedTurn) {
             ASSERT_EQ(RecordDifferences(model), "") << "after action " << step;
         }
     }
@@ -289,9 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GameSetup{"OwnTablesA", HEXMERGE_SOURCE_RESOURCES, 11, 0.1f, 1500, 1},
                       GameSetup{"OwnTablesB", HEXMERGE_SOURCE_RESOURCES, 12345, 1.0f / 60.0f, 1500,
                                 1},
-                      // The test tables lock up: every empty cell trapped and traps in hand.
-                      GameSetup{"TestTablesA", HEXMERGE_TEST_RESOURCES, 7, 0.1f, 1500, 0},
-                      GameSetup{"TestTablesB", HEXMERGE_TEST_RESOURCES, 99, 0.05f, 1500, 0}),
+                      GameSetup{"TestTablesA", HEXMERGE_TEST_RESOURCES, 7, 0.1f, 1500, 1},
+                      GameSetup{"TestTablesB", HEXMERGE_TEST_RESOURCES, 99, 0.05f, 1500, 1}),
     [](const ::testing::TestParamInfo<GameSetup>& param) { return std::string(param.param.name); });
 
 // A game put back to an earlier state with RestoreGame plays on exactly as it did from there:
