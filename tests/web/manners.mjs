@@ -69,7 +69,11 @@ await Page.runBrowserTest(site, async ({ browser, address, check }) => {
 
     const offered = await page.evaluate(() => !document.getElementById('fullscreen').hidden);
     await page.click('#fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => {});
+    // The button's label follows the browser's fullscreenchange event, which may come a frame
+    // after the page is in full screen.
+    await page.waitForFunction(() => document.fullscreenElement !== null &&
+        document.getElementById('fullscreen').getAttribute('aria-label') === 'Leave full screen',
+    { timeout: 5000 }).catch(() => {});
     const full = await page.evaluate(() => ({ on: document.fullscreenElement !== null,
         label: document.getElementById('fullscreen').getAttribute('aria-label') }));
     check('the full-screen button takes the page to full screen', offered && full.on &&
