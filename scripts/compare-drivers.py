@@ -48,7 +48,7 @@ class Session:
     def __init__(self, driver, options):
         self.process = subprocess.Popen(
             [driver] + options, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE, cwd=ROOT)
+            stderr=subprocess.DEVNULL, cwd=ROOT)
 
     def dump(self):
         try:

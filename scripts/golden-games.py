@@ -15,13 +15,10 @@ scripts/compare-drivers.py with a driver built from the commit before it.
 
 import argparse
 import hashlib
+import importlib.util
 import os
 import random
-import subprocess
 import sys
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import importlib.util  # noqa: E402
 
 _spec = importlib.util.spec_from_file_location(
     "compare_drivers", os.path.join(os.path.dirname(os.path.abspath(__file__)),

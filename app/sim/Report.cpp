@@ -387,6 +387,7 @@ json DifferencePlot(const json& comparison) {
                    {"sort", {{"field", "order"}, {"op", "min"}}},
                    {"title", nullptr},
                    {"header", {{"labelAngle", 0}, {"labelAlign", "left"}, {"labelLimit", 320}}}}}}},
+               // Vega-Lite's name for the chart drawn in each row of the facet.
                {"spec", {{"width", 420}, {"height", 18}, {"layer", {interval, point, zero}}}},
                {"resolve", {{"scale", {{"x", "independent"}}}}}});
     return chart;

@@ -7,6 +7,7 @@
 
 #include "engine/core/RandomSource.h"
 #include "model/BoardShape.h"
+#include "model/CountList.h"
 
 namespace hexmerge::model {
 
@@ -30,9 +31,6 @@ struct CellState {
     bool HasBuff(int buffId) const;
     friend bool operator==(const CellState&, const CellState&) = default;
 };
-
-// (id, count) in the order the ids were first counted.
-using CountList = std::vector<std::pair<int, std::int32_t>>;
 
 struct Statistics {
     std::int32_t rewardViews = 0;

@@ -8,17 +8,6 @@
 
 namespace hexmerge::model {
 
-namespace {
-std::int32_t& CountOf(CountList& list, int key) {
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [key](const auto& entry) { return entry.first == key; });
-    if (found != list.end()) {
-        return found->second;
-    }
-    return list.emplace_back(key, 0).second;
-}
-}  // namespace
-
 // Draws the next current piece and closes the draw; a draw that yields nothing keeps the
 // current piece.
 void TurnRunner::DrawNewPiece() {
@@ -29,19 +18,22 @@ void TurnRunner::DrawNewPiece() {
     CloseDraw(drawn);
 }
 
-// One weighted draw from the tier in force: the first whose threshold reaches the score, else
-// the last. 0 when its weights in force add up to nothing.
-int TurnRunner::DrawPiece() {
+// The first tier whose threshold reaches the score, else the last; null without tiers.
+const WeightTier* TurnRunner::TierInForce() const {
     const std::vector<WeightTier>& tiers = m_tables.weightTiers;
-    if (tiers.empty()) {
-        return 0;
-    }
-    const WeightTier* tier = &tiers.back();
-    for (const WeightTier& candidateTier : tiers) {
-        if (candidateTier.threshold >= m_state.score) {
-            tier = &candidateTier;
-            break;
+    for (const WeightTier& tier : tiers) {
+        if (tier.threshold >= m_state.score) {
+            return &tier;
         }
+    }
+    return tiers.empty() ? nullptr : &tiers.back();
+}
+
+// One weighted draw from the tier in force; 0 when its weights in force add up to nothing.
+int TurnRunner::DrawPiece() {
+    const WeightTier* tier = TierInForce();
+    if (tier == nullptr) {
+        return 0;
     }
     auto weightInForce = [this](const WeightCandidate& candidate) {
         return candidate.fearsWatch && m_state.watch > 0 ? 0 : candidate.weight;
@@ -76,17 +68,7 @@ void TurnRunner::CloseDraw(int drawn) {
 }
 
 void TurnRunner::ReportEmptyDraw() {
-    const std::vector<WeightTier>& tiers = m_tables.weightTiers;
-    const WeightTier* tier = nullptr;
-    if (!tiers.empty()) {
-        tier = &tiers.back();
-        for (const WeightTier& candidateTier : tiers) {
-            if (candidateTier.threshold >= m_state.score) {
-                tier = &candidateTier;
-                break;
-            }
-        }
-    }
+    const WeightTier* tier = TierInForce();
     const std::string tierName =
         tier != nullptr ? "the tier of score " + std::to_string(tier->threshold) : "no tier";
     const std::string kept =

@@ -112,6 +112,7 @@ private:
 
     // ---- The game state's bookkeeping ----
     void DrawNewPiece();
+    const WeightTier* TierInForce() const;
     int DrawPiece();
     void CloseDraw(int drawn);
     void ReportEmptyDraw();

@@ -10,25 +10,6 @@
 namespace hexmerge::model {
 
 namespace {
-// (piece id, count) in the order the ids were first met.
-using IdCounts = std::vector<std::pair<int, int>>;
-
-int& CountOf(IdCounts& counts, int id) {
-    auto found = std::find_if(counts.begin(), counts.end(),
-                              [id](const auto& entry) { return entry.first == id; });
-    if (found == counts.end()) {
-        counts.emplace_back(id, 0);
-        return counts.back().second;
-    }
-    return found->second;
-}
-
-int CountIn(const IdCounts& counts, int id) {
-    auto found = std::find_if(counts.begin(), counts.end(),
-                              [id](const auto& entry) { return entry.first == id; });
-    return found != counts.end() ? found->second : 0;
-}
-
 constexpr int kGrantSteps = 1;
 constexpr int kGrantPieces = 2;
 }  // namespace
@@ -410,7 +391,7 @@ std::vector<int> TurnRunner::GrowablePieces(int tag) const {
         const PieceRow* piece = PieceOn(neighbor);
         return piece != nullptr && piece->mergeable ? piece : nullptr;
     };
-    IdCounts counts;
+    CountList counts;
     for (int neighbor : BoardShape::Get().Neighbors(tag)) {
         if (const PieceRow* piece = mergeablePiece(neighbor)) {
             ++CountOf(counts, piece->id);
@@ -418,7 +399,7 @@ std::vector<int> TurnRunner::GrowablePieces(int tag) const {
     }
     // A piece only one neighbour holds still completes a merge when that neighbour's group has
     // another member; the seed's own cell is in that group when it holds the same piece.
-    const IdCounts neighborCounts = counts;
+    const CountList neighborCounts = counts;
     const int own = m_state.Cell(tag).pieceId;
     for (int neighbor : BoardShape::Get().Neighbors(tag)) {
         const PieceRow* piece = mergeablePiece(neighbor);

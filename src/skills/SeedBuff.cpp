@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "board/PieceData.h"
+#include "model/CountList.h"
 #include "rules/RulesController.h"
 #include "skills/SkillManager.h"
 #include "state/GameState.h"
@@ -17,25 +18,6 @@ namespace hexmerge {
 namespace {
 
 constexpr int kPickupSkillId = 1;
-
-// (piece id, count) in the order the ids were first met.
-using IdCounts = std::vector<std::pair<int, int>>;
-
-int& CountOf(IdCounts& counts, int id) {
-    auto found = std::find_if(counts.begin(), counts.end(),
-                              [id](const auto& entry) { return entry.first == id; });
-    if (found == counts.end()) {
-        counts.emplace_back(id, 0);
-        return counts.back().second;
-    }
-    return found->second;
-}
-
-int CountIn(const IdCounts& counts, int id) {
-    auto found = std::find_if(counts.begin(), counts.end(),
-                              [id](const auto& entry) { return entry.first == id; });
-    return found != counts.end() ? found->second : 0;
-}
 
 const PieceData* MergeablePiece(const BoardCell* cell) {
     if (cell == nullptr || cell->m_pieceData == nullptr || !cell->m_pieceData->m_mergeable) {
@@ -97,27 +79,27 @@ void SeedBuff::TurnToStone() {
 }
 
 std::vector<const PieceData*> SeedBuff::GrowablePieces() const {
-    IdCounts counts;
+    model::CountList counts;
     for (const BoardCell* neighbor : m_cell->m_neighbors) {
         if (const PieceData* piece = MergeablePiece(neighbor)) {
-            ++CountOf(counts, piece->m_id);
+            ++model::CountOf(counts, piece->m_id);
         }
     }
     // A piece only one neighbour holds still completes a merge when that neighbour's group has
     // another member; the seed's own cell is in that group when it holds the same piece.
-    const IdCounts neighborCounts = counts;
+    const model::CountList neighborCounts = counts;
     const Board& board = *RulesController::Instance->m_board;
     const PieceData* own = m_cell->m_pieceData;
     for (BoardCell* neighbor : m_cell->m_neighbors) {
         const PieceData* piece = MergeablePiece(neighbor);
-        if (piece == nullptr || CountIn(neighborCounts, piece->m_id) != 1) {
+        if (piece == nullptr || model::CountIn(neighborCounts, piece->m_id) != 1) {
             continue;
         }
         int groupSize = static_cast<int>(board.GetConnectedGroup(neighbor).size());
         if (own != nullptr && own->m_id == piece->m_id) {
             --groupSize;
         }
-        CountOf(counts, piece->m_id) = groupSize;
+        model::CountOf(counts, piece->m_id) = groupSize;
     }
     std::vector<const PieceData*> candidates;
     for (const auto& [id, count] : counts) {

@@ -2,6 +2,7 @@
 #include "state/PlayStatistics.h"
 
 #include "engine/core/Math.h"
+#include "model/CountList.h"
 #include "state/SavedGame.h"
 
 #include <algorithm>
@@ -18,22 +19,6 @@ void WriteToSave() {
 std::unique_ptr<PlayStatistics>& Slot() {
     static std::unique_ptr<PlayStatistics> s_instance;
     return s_instance;
-}
-
-// The count of `key`, appended at 0 when the list does not hold it yet.
-std::int32_t& CountOf(PlayStatistics::CountList& list, int key) {
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [key](const auto& entry) { return entry.first == key; });
-    if (found != list.end()) {
-        return found->second;
-    }
-    return list.emplace_back(key, 0).second;
-}
-
-std::int32_t CountOrZero(const PlayStatistics::CountList& list, int key) {
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [key](const auto& entry) { return entry.first == key; });
-    return found != list.end() ? found->second : 0;
 }
 
 }  // namespace
@@ -61,7 +46,7 @@ void PlayStatistics::CountMerge() {
 }
 
 void PlayStatistics::CountDraw(int pieceId) {
-    std::int32_t& draws = CountOf(m_drawnPieces, pieceId);
+    std::int32_t& draws = model::CountOf(m_drawnPieces, pieceId);
     draws = engine::SaturatingAdd(draws, 1);
     m_stepsUsed = engine::SaturatingAdd(m_stepsUsed, 1);
     WriteToSave();
@@ -71,14 +56,14 @@ void PlayStatistics::CountSkillUse(int skillId) {
     const bool tracked =
         std::find(m_countedSkills.begin(), m_countedSkills.end(), skillId) != m_countedSkills.end();
     if (tracked) {
-        std::int32_t& uses = CountOf(m_skillUses, skillId);
+        std::int32_t& uses = model::CountOf(m_skillUses, skillId);
         uses = engine::SaturatingAdd(uses, 1);
         WriteToSave();
     }
 }
 
 void PlayStatistics::CountPiecesMade(int pieceId, int num) {
-    std::int32_t& made = CountOf(m_piecesMade, pieceId);
+    std::int32_t& made = model::CountOf(m_piecesMade, pieceId);
     made = engine::SaturatingAdd(made, num);
     WriteToSave();
 }
@@ -86,7 +71,7 @@ void PlayStatistics::CountPiecesMade(int pieceId, int num) {
 PlayStatistics::CountList PlayStatistics::SkillUses() const {
     CountList counts;
     for (int skillId : m_countedSkills) {
-        counts.emplace_back(skillId, CountOrZero(m_skillUses, skillId));
+        counts.emplace_back(skillId, model::CountIn(m_skillUses, skillId));
     }
     return counts;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CountList.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -10,7 +12,7 @@ namespace hexmerge {
 class PlayStatistics {
 public:
     // (key, count) pairs in insertion order.
-    using CountList = std::vector<std::pair<int, std::int32_t>>;
+    using CountList = model::CountList;
 
     static PlayStatistics& Instance();
     // Drops the singleton; the next Instance() starts from zero (between test cases).
